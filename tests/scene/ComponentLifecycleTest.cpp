@@ -14,7 +14,7 @@ namespace {
 
 // Records every callback it receives, with the frame it came in.
 class Recorder : public ComponentT<Recorder> {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::string tag = "r";
 
@@ -27,7 +27,7 @@ public:
     void FixedTick() override { Note("fixed"); }
     void OnDestroy() override { Note("destroy"); }
 
-private:
+  private:
     void Note(const char* what) {
         if (log) log->push_back(tag + ":" + what);
     }
@@ -36,15 +36,16 @@ private:
 std::vector<std::string> Only(const std::vector<std::string>& log, const std::string& what) {
     std::vector<std::string> out;
     for (const auto& l : log)
-        if (l.find(what) != std::string::npos) out.push_back(l);
+        if (l.size() >= what.size() && l.compare(l.size() - what.size(), what.size(), what) == 0)
+            out.push_back(l);
     return out;
 }
 
 }  // namespace
 
 TEST(ComponentLifecycle, CreateEnableAndFirstEnableComeBeforeTheFirstTick) {
+    std::vector<std::string> log;  // outlives the engine, which logs teardown into it
     TestEngine e;
-    std::vector<std::string> log;
     SceneObject* go = SceneObject::Create("A");
     auto* r = go->AddComponent<Recorder>();
     r->log = &log;  // set after AddComponent: only later calls are seen
@@ -57,8 +58,8 @@ TEST(ComponentLifecycle, CreateEnableAndFirstEnableComeBeforeTheFirstTick) {
 }
 
 TEST(ComponentLifecycle, InactiveObjectStartsOnlyOnceWhenFirstActiveInHierarchy) {
+    std::vector<std::string> log;  // outlives the engine, which logs teardown into it
     TestEngine e;
-    std::vector<std::string> log;
     SceneObject* parent = SceneObject::Create("Parent");
     parent->SetActive(false);
     SceneObject* child = SceneObject::Create("Child", parent->transform());
@@ -75,14 +76,14 @@ TEST(ComponentLifecycle, InactiveObjectStartsOnlyOnceWhenFirstActiveInHierarchy)
     parent->SetActive(false);
     parent->SetActive(true);
     e.Step();
-    EXPECT_EQ(Only(log, "first").size(), 1u);
-    EXPECT_EQ(Only(log, "disabled").size(), 1u);
-    EXPECT_EQ(Only(log, "enabled").size(), 3u);  // "enabled" also matches "disabled"
+    EXPECT_EQ(Only(log, ":first").size(), 1u);
+    EXPECT_EQ(Only(log, ":disabled").size(), 1u);
+    EXPECT_EQ(Only(log, ":enabled").size(), 2u);
 }
 
 TEST(ComponentLifecycle, DisabledComponentDoesNotTick) {
+    std::vector<std::string> log;  // outlives the engine, which logs teardown into it
     TestEngine e;
-    std::vector<std::string> log;
     auto* r = SceneObject::Create("A")->AddComponent<Recorder>();
     r->log = &log;
     r->SetEnabled(false);
@@ -90,7 +91,7 @@ TEST(ComponentLifecycle, DisabledComponentDoesNotTick) {
     EXPECT_EQ(log, (std::vector<std::string>{"r:disabled"}));
     r->SetEnabled(true);
     e.Step();
-    EXPECT_EQ(Only(log, "tick").size(), 1u);
+    EXPECT_EQ(Only(log, ":tick").size(), 1u);
 }
 
 TEST(ComponentLifecycle, ComponentAddedDuringATickStartsNextFrame) {
@@ -105,8 +106,8 @@ TEST(ComponentLifecycle, ComponentAddedDuringATickStartsNextFrame) {
             r->tag = "new";
         }
     };
+    std::vector<std::string> log;  // outlives the engine, which logs teardown into it
     TestEngine e;
-    std::vector<std::string> log;
     SceneObject::Create("A")->AddComponent<Spawner>()->log = &log;
     e.Step();
     EXPECT_TRUE(Only(log, "new:tick").empty());
@@ -119,14 +120,14 @@ TEST(ComponentLifecycle, ExceptionInATickIsLoggedAndOthersStillTick) {
     struct Thrower : ComponentT<Thrower> {
         void Tick() override { throw std::runtime_error("kaboom"); }
     };
+    std::vector<std::string> log;
     TestEngine e;
     TestSupport::LogCapture logs;
-    std::vector<std::string> log;
     SceneObject* go = SceneObject::Create("Faulty");
     go->AddComponent<Thrower>();
     go->AddComponent<Recorder>()->log = &log;
     e.Step(2);
-    EXPECT_EQ(Only(log, "tick").size(), 2u);
+    EXPECT_EQ(Only(log, ":tick").size(), 2u);
     EXPECT_TRUE(logs.Contains("kaboom"));
     EXPECT_TRUE(logs.Contains("Faulty"));
 }

@@ -40,7 +40,8 @@ TEST(DestroyAndRef, DeferredDestroyKeepsTheObjectUntilTheEndOfTheFrame) {
     TestEngine e;
     int destroyed = 0;
     SceneObject* victim = SceneObject::Create("Victim");
-    SceneObject::Create("Child", victim->transform())->AddComponent<Counter>()->destroyed = &destroyed;
+    SceneObject::Create("Child", victim->transform())->AddComponent<Counter>()->destroyed =
+        &destroyed;
     Ref<SceneObject> ref(victim);
     Ref<Transform> childTransform(victim->transform()->GetChild(0));
     Destroy(victim);

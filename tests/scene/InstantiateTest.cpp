@@ -66,10 +66,10 @@ TEST(Instantiate, CopiesComponentsChildrenAndTransformsDeeply) {
     ASSERT_NE(hc, nullptr);
     EXPECT_NE(hc, h);
     EXPECT_EQ(hc->value, 42);
-    EXPECT_EQ(hc->inside.Get(), copyKnot);             // remapped into the copy
+    EXPECT_EQ(hc->inside.Get(), copyKnot);            // remapped into the copy
     EXPECT_EQ(hc->createdSawInside.Get(), copyKnot);  // remapped before OnCreate
-    EXPECT_EQ(hc->outside.Get(), elsewhere);           // outside the subtree: kept
-    EXPECT_EQ(hc->creates, 2);                          // copied count 1, then its own OnCreate
+    EXPECT_EQ(hc->outside.Get(), elsewhere);          // outside the subtree: kept
+    EXPECT_EQ(hc->creates, 2);                        // copied count 1, then its own OnCreate
 
     // The copy lives on when the template goes.
     DestroyImmediate(tpl);

@@ -16,13 +16,14 @@ struct TestEngine {
     Engine::FrameLoop loop{scene};
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) loop.Step(kFrame);
+        for (int i = 0; i < frames; ++i)
+            loop.Step(kFrame);
     }
 };
 
 // Collects log lines (and keeps them off stderr) for the lifetime of the object.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         Engine::Log::SetEchoToStderr(false);
         id_ = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view message) {
@@ -44,7 +45,7 @@ public:
     };
     std::vector<Line> lines;
 
-private:
+  private:
     int id_ = 0;
 };
 

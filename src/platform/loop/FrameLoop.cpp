@@ -17,7 +17,9 @@ FrameLoop::FrameLoop(Scene& scene) : scene_(scene) {
     };
 }
 
-FrameLoop::~FrameLoop() { Time::state_.realClock = nullptr; }
+FrameLoop::~FrameLoop() {
+    Time::state_.realClock = nullptr;
+}
 
 void FrameLoop::SetRealClock(std::function<double()> clock) {
     Time::state_.realClock = std::move(clock);

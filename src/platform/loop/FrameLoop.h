@@ -11,7 +11,7 @@ namespace Engine {
 // waiting for the next frame, seconds or async work → late ticks → render → end-of-frame
 // waits → deferred destroys.
 class FrameLoop {
-public:
+  public:
     static constexpr double kFixedStep = 0.02;
     // A long stall (a debugger, a slow load) is not caught up beyond this much time.
     static constexpr double kMaxFrameTime = 0.25;
@@ -29,7 +29,7 @@ public:
     Scene& scene() { return scene_; }
     int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
-private:
+  private:
     Scene& scene_;
     std::function<void()> input_;
     std::function<void()> render_;

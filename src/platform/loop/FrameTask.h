@@ -22,7 +22,7 @@ struct TaskState {
 // FrameTask that co_awaits WaitForSeconds, NextFrame, EndOfFrame, NextFixedStep, WaitUntilDone
 // or another task's handle, and start it with Component::StartTask.
 class FrameTask {
-public:
+  public:
     struct promise_type {
         TaskRecord* record = nullptr;
         std::exception_ptr error;
@@ -57,19 +57,19 @@ public:
     // The scheduler takes the coroutine over.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
 // A handle on a started task: whether it has ended, and something to co_await.
 class TaskHandle {
-public:
+  public:
     TaskHandle() = default;
     explicit TaskHandle(std::shared_ptr<TaskState> state) : state_(std::move(state)) {}
     bool IsDone() const { return !state_ || state_->done; }
     const std::shared_ptr<TaskState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<TaskState> state_;
 };
 
@@ -97,9 +97,13 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) {
     return {WaitKind::Seconds, seconds, nullptr, nullptr};
 }
 // Resumes in the frame-task phase of the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, nullptr, nullptr}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0, nullptr, nullptr};
+}
 // Resumes after this frame has been rendered (the next frame's, if already past that point).
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, nullptr, nullptr}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, nullptr, nullptr};
+}
 // Resumes right after the next fixed step has ticked.
 inline detail::WaitAwaiter NextFixedStep() {
     return {WaitKind::FixedStep, 0.0, nullptr, nullptr};

@@ -70,10 +70,14 @@ bool TaskScheduler::Ready(const TaskRecord& r, WaitKind phase) const {
     }
     if (phase != WaitKind::NextFrame || frame < r.frame) return false;
     switch (r.kind) {
-        case WaitKind::Seconds: return Time::time() + kTimeSlack >= r.until;
-        case WaitKind::Async: return !r.op || r.op->IsDone();
-        case WaitKind::Task: return !r.other || r.other->done;
-        default: return true;
+        case WaitKind::Seconds:
+            return Time::time() + kTimeSlack >= r.until;
+        case WaitKind::Async:
+            return !r.op || r.op->IsDone();
+        case WaitKind::Task:
+            return !r.other || r.other->done;
+        default:
+            return true;
     }
 }
 
@@ -90,7 +94,9 @@ void TaskScheduler::ResumePhase(WaitKind phase) {
     }
 }
 
-void TaskScheduler::ResumeFrameWaits() { ResumePhase(WaitKind::NextFrame); }
+void TaskScheduler::ResumeFrameWaits() {
+    ResumePhase(WaitKind::NextFrame);
+}
 
 void TaskScheduler::ResumeFixedWaits() {
     ++fixedSteps_;
@@ -154,7 +160,8 @@ void TaskScheduler::SweepDeadHosts() {
 }
 
 void TaskScheduler::Clear() {
-    for (auto& r : records_) Finish(*r);
+    for (auto& r : records_)
+        Finish(*r);
     records_.clear();
 }
 

@@ -31,7 +31,7 @@ struct TaskRecord {
 // Steps every frame task of a scene. Tasks resume in the phases of the frame loop; a task whose
 // host has been destroyed is dropped without resuming.
 class TaskScheduler {
-public:
+  public:
     TaskScheduler() = default;
     ~TaskScheduler() { Clear(); }
     TaskScheduler(const TaskScheduler&) = delete;
@@ -47,7 +47,7 @@ public:
     void Clear();
     std::size_t count() const;
 
-private:
+  private:
     friend void detail::SetWait(TaskRecord*, WaitKind, double,
                                 std::shared_ptr<const AsyncOperation>, std::shared_ptr<TaskState>);
     bool Ready(const TaskRecord& r, WaitKind phase) const;

@@ -17,16 +17,18 @@ struct TimeState {
 // The engine's clocks, as the frame loop sets them. Engine time is the time at the start of the
 // current frame; inside a fixed tick the frame time is the fixed step.
 class Time {
-public:
+  public:
     static float frameTime() { return state_.frameTime; }
     static float fixedStep() { return state_.fixedStep; }
     static double time() { return state_.time; }
     static double fixedTime() { return state_.fixedTime; }
     static long long frameCount() { return state_.frameCount; }
-    static double realTimeSinceStartup() { return state_.realClock ? state_.realClock() : state_.time; }
+    static double realTimeSinceStartup() {
+        return state_.realClock ? state_.realClock() : state_.time;
+    }
     static bool inFixedStep() { return state_.inFixedStep; }
 
-private:
+  private:
     friend class FrameLoop;
     static inline TimeState state_;
 };

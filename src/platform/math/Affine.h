@@ -17,9 +17,12 @@ struct Affine {
 
     // Translation * rotation * scale, rotation applied z first, then x, then y (degrees).
     static Affine TRS(Vec3 pos, Vec3 eulerDeg, Vec3 scale) {
-        float cx = std::cos(eulerDeg.x * Mathf::Deg2Rad), sx = std::sin(eulerDeg.x * Mathf::Deg2Rad);
-        float cy = std::cos(eulerDeg.y * Mathf::Deg2Rad), sy = std::sin(eulerDeg.y * Mathf::Deg2Rad);
-        float cz = std::cos(eulerDeg.z * Mathf::Deg2Rad), sz = std::sin(eulerDeg.z * Mathf::Deg2Rad);
+        float cx = std::cos(eulerDeg.x * Mathf::Deg2Rad),
+              sx = std::sin(eulerDeg.x * Mathf::Deg2Rad);
+        float cy = std::cos(eulerDeg.y * Mathf::Deg2Rad),
+              sy = std::sin(eulerDeg.y * Mathf::Deg2Rad);
+        float cz = std::cos(eulerDeg.z * Mathf::Deg2Rad),
+              sz = std::sin(eulerDeg.z * Mathf::Deg2Rad);
         // R = Ry * Rx * Rz
         float r[3][3] = {
             {cy * cz + sy * sx * sz, -cy * sz + sy * sx * cz, sy * cx},
@@ -61,7 +64,8 @@ struct Affine {
         Affine r;
         if (std::fabs(det) < 1e-12f) {
             for (auto& row : r.m)
-                for (float& v : row) v = 0.0f;
+                for (float& v : row)
+                    v = 0.0f;
             r.t = {};
             return r;
         }

@@ -9,8 +9,10 @@ namespace Engine {
 // While a subtree is being instantiated: the copy made of each original object. Components use
 // it to point references into the original subtree at the matching part of the copy.
 class CloneMap {
-public:
-    void Add(const Object* original, Object* copy) { copies_[original->Id().index] = {original->Id(), copy}; }
+  public:
+    void Add(const Object* original, Object* copy) {
+        copies_[original->Id().index] = {original->Id(), copy};
+    }
 
     // A reference into the copied subtree is redirected to the copy; anything else is kept.
     template <class T>
@@ -20,7 +22,7 @@ public:
         return Ref<T>(static_cast<T*>(it->second.copy));
     }
 
-private:
+  private:
     struct Entry {
         ObjectId original;
         Object* copy;

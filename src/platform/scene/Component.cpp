@@ -8,7 +8,9 @@ namespace Engine {
 // A copy starts detached and unstarted; only the settings of the original come along.
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;

@@ -14,7 +14,7 @@ class Transform;
 // Behaviour attached to a scene object. The engine calls the ticks below; a component only
 // ticks while it is enabled and its object is active in the hierarchy.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -37,7 +37,7 @@ public:
     TaskHandle StartTask(FrameTask task);
     void StopAllTasks();
 
-protected:
+  protected:
     // At creation (when added, or once the whole copy exists for an instantiated one).
     virtual void OnCreate() {}
     // Once, the first time the object is active in the hierarchy, before the first tick.
@@ -49,7 +49,7 @@ protected:
     virtual void FixedTick() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class SceneObject;
     void RefreshLive();
 
@@ -67,7 +67,7 @@ private:
 // Gives a component class its Clone from its copy constructor.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -49,7 +49,9 @@ Object::Object() : id_(TheRegistry().Acquire(this)) {}
 
 Object::Object(const Object&) : id_(TheRegistry().Acquire(this)) {}
 
-Object::~Object() { TheRegistry().Release(id_); }
+Object::~Object() {
+    TheRegistry().Release(id_);
+}
 
 Object* Object::Resolve(ObjectId id) {
     Registry& r = TheRegistry();
@@ -58,6 +60,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::uint32_t Object::LiveCount() { return TheRegistry().live; }
+std::uint32_t Object::LiveCount() {
+    return TheRegistry().live;
+}
 
 }  // namespace Engine

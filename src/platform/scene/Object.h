@@ -15,7 +15,7 @@ struct ObjectId {
 // Base of scene objects and components: registers itself so weak references can tell whether
 // it is still alive. Objects live on the main thread only.
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);
     Object& operator=(const Object&) { return *this; }  // identity is never copied
@@ -27,7 +27,7 @@ public:
     static Object* Resolve(ObjectId id);
     static std::uint32_t LiveCount();
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -11,7 +11,7 @@ namespace Engine {
 // destroyed, so app code can keep references across frames and simply test them.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
@@ -29,7 +29,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     ObjectId id_;
 };
 

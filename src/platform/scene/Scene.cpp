@@ -15,7 +15,8 @@ Scene::Scene() {
 
 Scene::~Scene() {
     tasks_.Clear();
-    while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+    while (!roots_.empty())
+        DestroyImmediate(roots_.back().get());
     if (current_ == this) current_ = nullptr;
 }
 
@@ -152,8 +153,8 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> object) {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [object](auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [object](auto& p) { return p.get() == object; });
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     roots_.erase(it);
@@ -177,22 +178,35 @@ void Scene::RunPhase(Phase phase) {
         Component* c = components_[i];
         if (!c || !c->started_ || c->queued_ || !c->live_) continue;
         switch (phase) {
-            case Phase::Fixed: GuardedCall(c, "FixedTick", [c] { c->FixedTick(); }); break;
-            case Phase::Frame: GuardedCall(c, "Tick", [c] { c->Tick(); }); break;
-            case Phase::Late: GuardedCall(c, "LateTick", [c] { c->LateTick(); }); break;
+            case Phase::Fixed:
+                GuardedCall(c, "FixedTick", [c] { c->FixedTick(); });
+                break;
+            case Phase::Frame:
+                GuardedCall(c, "Tick", [c] { c->Tick(); });
+                break;
+            case Phase::Late:
+                GuardedCall(c, "LateTick", [c] { c->LateTick(); });
+                break;
         }
     }
 }
 
-void Scene::FixedTick() { RunPhase(Phase::Fixed); }
-void Scene::Tick() { RunPhase(Phase::Frame); }
-void Scene::LateTick() { RunPhase(Phase::Late); }
+void Scene::FixedTick() {
+    RunPhase(Phase::Fixed);
+}
+void Scene::Tick() {
+    RunPhase(Phase::Frame);
+}
+void Scene::LateTick() {
+    RunPhase(Phase::Late);
+}
 
 void Destroy(SceneObject* object) {
     if (object) object->scene()->Destroy(object);
 }
 void Destroy(Component* component) {
-    if (component && component->sceneObject()) component->sceneObject()->scene()->Destroy(component);
+    if (component && component->sceneObject())
+        component->sceneObject()->scene()->Destroy(component);
 }
 void DestroyImmediate(SceneObject* object) {
     if (object) object->scene()->DestroyImmediate(object);

@@ -13,7 +13,7 @@ namespace Engine {
 // The live scene: root objects, the components that tick, the frame tasks and the objects
 // waiting for the end-of-frame destroy. One scene is current at a time; new objects go there.
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -46,7 +46,7 @@ public:
 
     std::size_t tickingComponentCount() const { return components_.size() - holes_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

@@ -31,7 +31,8 @@ SceneObject* SceneObject::CreateWithTransform(std::string name,
         Log::Error("SceneObject::Create: there is no current scene");
         return nullptr;
     }
-    std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name), std::move(transform), scene));
+    std::unique_ptr<SceneObject> owned(
+        new SceneObject(std::move(name), std::move(transform), scene));
     SceneObject* raw = owned.get();
     if (parent) {
         SceneObject* p = parent->sceneObject();

@@ -15,7 +15,7 @@ class Scene;
 // A node of the scene graph. It owns its transform, its components and its children; app code
 // holds it through Ref<SceneObject> or a raw pointer it just got back from Create/Instantiate.
 class SceneObject final : public Object {
-public:
+  public:
     // A new object under parent, or at the root of the current scene.
     static SceneObject* Create(std::string name, Transform* parent = nullptr);
     // The same with a transform of a derived type (rect transforms of the UI).
@@ -72,12 +72,13 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dying_) out.push_back(t);
-        for (const auto& child : children_) child->GetComponentsInChildren(out);
+        for (const auto& child : children_)
+            child->GetComponentsInChildren(out);
     }
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int index) const;
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;

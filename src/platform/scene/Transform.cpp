@@ -56,7 +56,8 @@ void Transform::MarkDirty() {
     dirty_ = true;
     SceneObject* so = sceneObject();
     if (!so) return;
-    for (int i = 0, n = so->childCount(); i < n; ++i) so->GetChild(i)->transform()->MarkDirty();
+    for (int i = 0, n = so->childCount(); i < n; ++i)
+        so->GetChild(i)->transform()->MarkDirty();
 }
 
 Transform* Transform::parent() const {

@@ -11,7 +11,7 @@ namespace Engine {
 // Position, rotation (Euler degrees; z is the one drawing uses) and scale of a scene object,
 // relative to its parent. World values are derived and cached until something above changes.
 class Transform : public ComponentT<Transform> {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
     Vec3 localEulerAngles() const { return localEuler_; }
@@ -47,11 +47,11 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* ancestor) const;
 
-protected:
+  protected:
     friend class SceneObject;
     void MarkDirty();
 
-private:
+  private:
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_ = Vec3::One();
