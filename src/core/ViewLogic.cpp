@@ -1,0 +1,7 @@
+#include "core/ViewLogic.h"
+
+#include "views/BaseView.h"
+
+void ViewLogic::Tick() {
+    if (baseView) baseView->Tick();
+}
