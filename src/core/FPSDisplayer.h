@@ -8,7 +8,7 @@ namespace Game::Debuger {
 
 // Development overlay: frames per second, measured over updateInterval seconds of real time.
 class FPSDisplayer : public Engine::ComponentT<FPSDisplayer> {
-public:
+  public:
     float updateInterval = 0.5f;
     double lastTime = 0.0;
     int frames = 0;
@@ -17,7 +17,7 @@ public:
     // The button label, "FPS：" and the rate with two decimals.
     std::string Label() const;
 
-protected:
+  protected:
     void OnFirstEnable() override;
     void Tick() override;
 };

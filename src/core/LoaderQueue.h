@@ -9,7 +9,7 @@ namespace Game::Core::Loader {
 // Something that waits in the queue for a load slot. BeginLoad starts its work at once and
 // counts itself among the loads in progress before it returns.
 class IQueuedLoader {
-public:
+  public:
     virtual ~IQueuedLoader() = default;
     virtual void BeginLoad() = 0;
 };
@@ -17,7 +17,7 @@ public:
 // Loaders waiting for one of the few archive-load slots. They start in the order they were
 // queued, as many per frame as there are free slots.
 class LoaderQueue {
-public:
+  public:
     static int SlotCount(BasicScript::PlatformType platform);
 
     void Add(IQueuedLoader* loader) { entries_.push_back(loader); }
@@ -29,7 +29,7 @@ public:
     const std::vector<IQueuedLoader*>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
 
-private:
+  private:
     std::vector<IQueuedLoader*> entries_;  // null where an entry was emptied
 };
 

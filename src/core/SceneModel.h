@@ -6,7 +6,7 @@ namespace Game::Main::Model {
 
 // Screen and visible-scene extents in world units, sized once by the scene controller.
 class SceneModel : public Game::Core::Singleton<SceneModel> {
-public:
+  public:
     static constexpr float HALF_SCENE_HEIGHT = 5.12f;
 
     float screenWidth = 0.0f;

@@ -12,7 +12,7 @@ class SceneObject;
 // The app's log facade: writes to the engine log only when ClientConfig::showLog is on, which
 // the shipped build keeps off.
 class Trace {
-public:
+  public:
     template <class T>
     static void Log(const T& message, const Engine::SceneObject* context = nullptr) {
         Write(Engine::LogLevel::Info, Text(message), context);
@@ -26,7 +26,7 @@ public:
         Write(Engine::LogLevel::Error, Text(message), context);
     }
 
-private:
+  private:
     template <class T>
     static std::string Text(const T& message) {
         std::ostringstream out;

@@ -1,1 +1,60 @@
-int main() { return 0; }
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ClientConfig.h"
+#include "main/CommandLine.h"
+#include "main/DataFolder.h"
+#include "main/StartScene.h"
+#include "platform/backend/headless/HeadlessRunner.h"
+#include "platform/backend/sdl/SdlWindowRunner.h"
+#include "platform/device/Log.h"
+#include "platform/device/Random.h"
+#include "platform/device/Screen.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/trace/EventTrace.h"
+
+namespace {
+
+int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
+    if (!o.eventsFile.empty() && !Engine::EventTrace::Open(o.eventsFile)) return 1;
+    Engine::Screen::SetCurrentResolution(o.width > 0 ? o.width : 1920,
+                                         o.height > 0 ? o.height : 1080);
+    Engine::HeadlessRunner runner(loop);
+    runner.Run(o.frames ? *o.frames : Engine::HeadlessRunner::FramesFor(*o.seconds));
+    Engine::EventTrace::Close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Plinky::ParseResult parsed = Plinky::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "plinky: %s\n%s", parsed.error.c_str(), Plinky::Usage());
+        return 2;
+    }
+    const Plinky::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(Plinky::Usage(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("plinky %s\n", PLINKY_VERSION);
+        return 0;
+    }
+
+    std::string data = Plinky::FindDataFolder(o.dataFolder);
+    if (!std::filesystem::is_directory(data))
+        Engine::Log::Warning("data folder not found: " + data);
+    BasicScript::ClientConfig::SetRootFolder(data);
+    Engine::Random::SeedShared(o.seed);
+
+    Engine::Scene scene;
+    Engine::FrameLoop loop(scene);
+    Plinky::BuildStartScene(o.fps);
+    if (o.headless) return RunHeadless(o, loop);
+    return Engine::RunInWindow(loop, {o.windowed, o.width, o.height});
+}

@@ -8,7 +8,7 @@ namespace Game::Main::View {
 // its per-frame work through the ViewLogic on its root. Loading, opening and closing join this
 // class together with the archive loaders.
 class BaseView : public Game::Core::EventObject {
-public:
+  public:
     BaseView() = default;
     // Per-frame work of the open view.
     virtual void Tick() {}

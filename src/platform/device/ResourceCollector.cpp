@@ -23,7 +23,8 @@ void ResourceCollector::Remove(int id) {
 
 void ResourceCollector::Collect() {
     ++collections_;
-    for (auto& [id, release] : Releasers()) release();
+    for (auto& [id, release] : Releasers())
+        release();
 }
 
 }  // namespace Engine

@@ -7,14 +7,14 @@ namespace Engine {
 // The engine's "full collection": there is no garbage collector in C++, so collecting means
 // asking every cache that holds shared assets to drop the ones nothing references any more.
 class ResourceCollector {
-public:
+  public:
     // Returns an id for Remove.
     static int Add(std::function<void()> releaseUnreferenced);
     static void Remove(int id);
     static void Collect();
     static long long collections() { return collections_; }
 
-private:
+  private:
     static inline long long collections_ = 0;
 };
 

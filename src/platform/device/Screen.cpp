@@ -18,9 +18,13 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (listener_) listener_(width, height, fullScreen);
 }
 
-void Screen::SetSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+void Screen::SetSleepTimeout(int seconds) {
+    sleepTimeout_ = seconds;
+}
 
-void Screen::SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+void Screen::SetTargetFrameRate(int fps) {
+    targetFrameRate_ = fps;
+}
 
 void Screen::SetCurrentResolution(int width, int height) {
     width_ = width;

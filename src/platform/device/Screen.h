@@ -7,7 +7,7 @@ namespace Engine {
 // The display as the app sees it: the current (render) resolution, and the requests the app makes
 // of the device. The backend applies the requests and reports the native size.
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     // Asks for a render resolution; the backend scales it to the window.
@@ -24,7 +24,7 @@ public:
     static void SetCurrentResolution(int width, int height);
     static void SetResolutionListener(std::function<void(int, int, bool)> listener);
 
-private:
+  private:
     static inline int width_ = 1920;
     static inline int height_ = 1080;
     static inline bool fullScreen_ = true;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/device/Log.h"
 #include "platform/loop/AsyncOperation.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TickGuard.h"
 
 namespace Engine {
 namespace {
@@ -119,13 +119,7 @@ void TaskScheduler::Resume(TaskRecord& r) {
     running_ = outer;
     if (r.handle.done()) {
         if (auto error = r.handle.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("frame task ended by an exception: ") + e.what());
-            } catch (...) {
-                Log::Error("frame task ended by an unknown exception");
-            }
+            GuardedCall(r.host.Get(), "a frame task", [&error] { std::rethrow_exception(error); });
         }
         Finish(r);
         return;

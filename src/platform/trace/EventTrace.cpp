@@ -37,7 +37,8 @@ void EventTrace::Emit(std::string_view type, nlohmann::json fields) {
     std::lock_guard lock(g_traceMutex);
     if (!file_) return;
     nlohmann::json line = {{"t", Time::time()}, {"frame", Time::frameCount()}, {"type", type}};
-    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+    for (auto& [key, value] : fields.items())
+        line[key] = std::move(value);
     // Invalid UTF-8 in a message is replaced rather than aborting the whole trace.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';

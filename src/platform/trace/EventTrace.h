@@ -12,13 +12,13 @@ namespace Engine {
 // "frame" and the "type", plus the fields of that type. Log lines are traced as "log" events.
 // When no trace is open, Emit costs a branch.
 class EventTrace {
-public:
+  public:
     static bool Open(const std::string& path);
     static void Close();
     static bool IsOpen() { return file_ != nullptr; }
     static void Emit(std::string_view type, nlohmann::json fields = nlohmann::json::object());
 
-private:
+  private:
     static inline std::FILE* file_ = nullptr;
     static inline int logSink_ = 0;
 };

@@ -1,0 +1,66 @@
+#include "core/Client.h"
+
+#include <cmath>
+
+#include "core/ClientConfig.h"
+#include "platform/device/CrashReporter.h"
+#include "platform/device/ResourceCollector.h"
+#include "platform/device/Screen.h"
+#include "platform/loop/Time.h"
+#include "platform/trace/EventTrace.h"
+
+using BasicScript::ClientConfig;
+using BasicScript::PlatformType;
+
+namespace {
+void Step(const char* name) {
+    Engine::EventTrace::Emit("startup", {{"step", name}});
+}
+}  // namespace
+
+void Client::OnCreate() {
+    Instance = this;
+}
+
+void Client::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Client::OnFirstEnable() {
+    Init();
+}
+
+void Client::Init() {
+    InitResolution();
+    Step("InitResolution");
+    InitCrashReport();
+    Step("InitCrashReport");
+    Engine::Screen::SetSleepTimeout(SLEEP_TIMEOUT);
+    Step("SleepTimeout");
+    Engine::Screen::SetTargetFrameRate(TARGET_FRAME_RATE);
+    Step("TargetFrameRate");
+}
+
+std::optional<std::pair<int, int>> Client::ResolutionFor(int width, int height) {
+    if (width <= 960 || height <= 640) return std::nullopt;
+    float r = static_cast<float>(width) / static_cast<float>(height);
+    if (r > 1.5f) return std::pair{static_cast<int>(std::ceil(r * 640.0f)), 640};
+    if (r < 1.5f) return std::pair{960, static_cast<int>(std::floor(960.0f / r))};
+    return std::pair{960, 640};
+}
+
+void Client::InitResolution() {
+    if (ClientConfig::PLATFORM != PlatformType::Android) return;
+    if (auto size = ResolutionFor(Engine::Screen::width(), Engine::Screen::height()))
+        Engine::Screen::SetResolution(size->first, size->second, true);
+}
+
+void Client::InitCrashReport() {
+    Engine::CrashReporter::Init(PLINKY_APP_ID);
+    Engine::CrashReporter::EnableUnhandledExceptionCapture();
+}
+
+void Client::Tick() {
+    // C++ has no collector; every 90th frame the asset caches drop what nothing references.
+    if (Engine::Time::frameCount() % COLLECT_EVERY == 0) Engine::ResourceCollector::Collect();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "core/LoaderQueue.h"
+#include "platform/scene/Component.h"
+
+// The root component of the app: the engine creates it with the start scene and it lives for the
+// whole run. It sets up the display and the crash service, creates the shared services, hosts
+// every frame task of the app and, each frame, runs the collection step and the loader queue.
+class Client : public Engine::ComponentT<Client> {
+  public:
+    static inline Client* Instance = nullptr;
+
+    // Loaders waiting for a load slot.
+    Game::Core::Loader::LoaderQueue loaders;
+
+    // The start-up resolution rule: on wide screens a height of 640, on narrower ones a width of
+    // 960, screens of 960 x 640 or smaller untouched. Empty when the resolution stays.
+    static std::optional<std::pair<int, int>> ResolutionFor(int width, int height);
+
+    void AddResourceLoaderLoader(Game::Core::Loader::IQueuedLoader* loader) { loaders.Add(loader); }
+
+    static constexpr int SLEEP_TIMEOUT = 300;
+    static constexpr int TARGET_FRAME_RATE = 60;
+    static constexpr int COLLECT_EVERY = 90;
+
+  protected:
+    void OnCreate() override;
+    void OnFirstEnable() override;
+    void Tick() override;
+    void OnDestroy() override;
+
+  private:
+    void Init();
+    void InitResolution();
+    void InitCrashReport();
+};

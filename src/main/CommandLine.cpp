@@ -1,0 +1,98 @@
+#include "main/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Plinky {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
+           h > 0 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps]\n"
+           "       plinky --headless (--frames N | --seconds S) [--seed S] [--events FILE]\n"
+           "              [--size WxH] [--data DIR]\n"
+           "       plinky --help | --version\n"
+           "\n"
+           "  --windowed        run in a window instead of full screen\n"
+           "  --size WxH        window (or headless screen) size in pixels\n"
+           "  --data DIR        the data folder (default: data/ beside the program's folder)\n"
+           "  --fps             show the frames-per-second overlay\n"
+           "  --headless        run without a window or sound card at 1/60 s per frame\n"
+           "  --frames N        headless: run N frames\n"
+           "  --seconds S       headless: run S seconds (S * 60 frames)\n"
+           "  --seed S          seed of the random source (default 0)\n"
+           "  --events FILE     headless: write the event trace as JSON lines\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&r](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a count");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || !(s >= 0) || !std::isfinite(s))
+                return fail("--seconds needs a number of seconds");
+            o.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--events") {
+            if (!value(o.eventsFile) || o.eventsFile.empty()) return fail("--events needs a file");
+        } else if (a == "--data") {
+            if (!value(o.dataFolder) || o.dataFolder.empty()) return fail("--data needs a folder");
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return fail("--size needs WxH, for example 1920x1080");
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    if (o.help || o.version) return r;
+    if (o.headless && o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (o.headless && !o.frames && !o.seconds)
+        return fail("--headless needs --frames or --seconds");
+    if (!o.headless && (o.frames || o.seconds || !o.eventsFile.empty()))
+        return fail("--frames, --seconds and --events go with --headless");
+    return r;
+}
+
+}  // namespace Plinky

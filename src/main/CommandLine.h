@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Plinky {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool windowed = false;
+    bool fps = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 0;
+    std::string eventsFile;
+    std::string dataFolder;
+    int width = 0;
+    int height = 0;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace Plinky

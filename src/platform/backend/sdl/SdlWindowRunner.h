@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/loop/FrameLoop.h"
+
+namespace Engine {
+
+struct WindowOptions {
+    bool windowed = false;
+    int width = 0;  // 0: the display's size
+    int height = 0;
+};
+
+// Runs the frame loop in a real window until the child's parent closes it (window close or
+// Ctrl+Q). Returns the process exit status; 1 when there is no display.
+int RunInWindow(FrameLoop& loop, const WindowOptions& options);
+
+}  // namespace Engine
