@@ -67,19 +67,23 @@ void Scene::Destroy(Component* component) {
     destroyQueue_.push_back(component->Id());
 }
 
+// The last calls a component gets; it stops ticking from here on.
+void Scene::Retire(Component* c) {
+    c->dying_ = true;
+    if (c->live_) {
+        c->live_ = false;
+        GuardedCall(c, "OnDisabled", [c] { c->OnDisabled(); });
+    }
+    GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    Unregister(c);
+}
+
 // Marks the subtree dying and tells every component, before anything is freed.
 void Scene::TearDown(SceneObject* object) {
     object->dying_ = true;
     for (std::size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
-        if (c->dying_) continue;
-        c->dying_ = true;
-        if (c->live_) {
-            c->live_ = false;
-            GuardedCall(c, "OnDisabled", [c] { c->OnDisabled(); });
-        }
-        GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
-        Unregister(c);
+        if (!c->dying_) Retire(c);
     }
     for (std::size_t i = 0; i < object->children_.size(); ++i)
         if (!object->children_[i]->dying_) TearDown(object->children_[i].get());
@@ -98,13 +102,7 @@ void Scene::DestroyImmediate(Component* component) {
         Log::Error("DestroyImmediate: a transform goes with its scene object");
         return;
     }
-    component->dying_ = true;
-    if (component->live_) {
-        component->live_ = false;
-        GuardedCall(component, "OnDisabled", [component] { component->OnDisabled(); });
-    }
-    GuardedCall(component, "OnDestroy", [component] { component->OnDestroy(); });
-    Unregister(component);
+    Retire(component);
     if (SceneObject* owner = component->sceneObject()) owner->RemoveComponent(component);
 }
 

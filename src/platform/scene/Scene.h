@@ -59,6 +59,7 @@ class Scene {
     void AddRoot(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject* object);
     void TearDown(SceneObject* object);
+    void Retire(Component* c);
     void Compact();
 
     static inline Scene* current_ = nullptr;
