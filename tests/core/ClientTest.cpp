@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "core/Client.h"
 #include "core/ClientConfig.h"
@@ -36,14 +40,17 @@ namespace {
 class ClientFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        stateDir_ = std::filesystem::temp_directory_path() / "plinky-client-test";
+        // One folder per process: CTest runs the tests of this fixture side by side.
+        stateDir_ = std::filesystem::temp_directory_path() /
+                    ("plinky-client-test-" + std::to_string(getpid()));
         setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
         savedPlatform_ = ClientConfig::PLATFORM;
     }
     void TearDown() override {
         ClientConfig::PLATFORM = savedPlatform_;
         unsetenv("XDG_STATE_HOME");
-        std::filesystem::remove_all(stateDir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(stateDir_, ignored);
     }
     Client* StartClient(TestSupport::TestEngine& e) {
         Client* c = Engine::SceneObject::Create("Client")->AddComponent<Client>();
