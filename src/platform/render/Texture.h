@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderDevice.h"
+
+namespace Engine {
+
+// An RGBA image uploaded to the render device. Freed from the device with its last owner.
+class Texture {
+  public:
+    // Decodes PNG bytes; null (and one log line naming what) when they do not decode.
+    static std::shared_ptr<Texture> FromPng(std::span<const std::uint8_t> png,
+                                            const std::string& what);
+    static std::shared_ptr<Texture> FromPngFile(const std::string& path);
+    // RGBA rows from the top; null for an empty or mis-sized image.
+    static std::shared_ptr<Texture> FromRgba(int width, int height, std::vector<std::uint8_t> rgba);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The device texture, created on first use so textures can be loaded before a device exists.
+    TextureId DeviceId() const;
+
+  private:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;  // kept so a new device (a test, a new window) can upload it
+    mutable TextureId id_ = 0;
+    mutable RenderDevice* device_ = nullptr;
+};
+
+}  // namespace Engine
