@@ -32,7 +32,7 @@ void Client::OnFirstEnable() {
 
 void Client::Init() {
     InitResolution();
-    Step("InitResolution");
+    Step("InitResolution", {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}});
     InitCrashReport();
     Step("InitCrashReport");
     Engine::Screen::SetSleepTimeout(SLEEP_TIMEOUT);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/loop/Time.h"
+#include "platform/render/Gui.h"
 
 namespace Game::Debuger {
 
@@ -19,6 +20,11 @@ void FPSDisplayer::Tick() {
         frames = 0;
         lastTime = now;
     }
+}
+
+void FPSDisplayer::LateTick() {
+    Engine::Gui::SetBackgroundColor(Engine::Color::Black());
+    Engine::Gui::Button(-2.0f, -2.0f, 100.0f, 30.0f, Label());
 }
 
 std::string FPSDisplayer::Label() const {

@@ -20,6 +20,8 @@ class FPSDisplayer : public Engine::ComponentT<FPSDisplayer> {
   protected:
     void OnFirstEnable() override;
     void Tick() override;
+    // The overlay's drawing pass: after every tick of the frame.
+    void LateTick() override;
 };
 
 }  // namespace Game::Debuger

@@ -25,7 +25,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* Usage() {
     return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps]\n"
            "       plinky --headless (--frames N | --seconds S) [--seed S] [--events FILE]\n"
-           "              [--size WxH] [--data DIR]\n"
+           "              [--script FILE] [--screenshot T=FILE.png ...] [--size WxH] [--data DIR]\n"
            "       plinky --help | --version\n"
            "\n"
            "  --windowed        run in a window instead of full screen\n"
@@ -36,7 +36,13 @@ const char* Usage() {
            "  --frames N        headless: run N frames\n"
            "  --seconds S       headless: run S seconds (S * 60 frames)\n"
            "  --seed S          seed of the random source (default 0)\n"
-           "  --events FILE     headless: write the event trace as JSON lines\n";
+           "  --events FILE     headless: write the event trace as JSON lines\n"
+           "  --script FILE     headless: scripted touches (lines \"at T down|move|up|cancel\n"
+           "                    FINGER X Y\", X Y screen fractions from the top left, or\n"
+           "                    \"world X Y\"; \"at T key back\")\n"
+           "  --screenshot T=F  headless: write the frame at engine time T as the PNG file F\n"
+           "                    (repeatable; at the --size of the screen)\n"
+           "  --scene sprites   a built-in engine test scene instead of the app\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -82,6 +88,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail("--size needs WxH, for example 1920x1080");
+        } else if (a == "--screenshot") {
+            auto eq = value(v) ? v.find('=') : std::string::npos;
+            double t = 0;
+            if (eq == std::string::npos || eq + 1 >= v.size() || !ParseNumber(v.substr(0, eq), t) ||
+                !(t >= 0) || !std::isfinite(t))
+                return fail("--screenshot needs T=FILE.png, for example 1.0=menu.png");
+            o.screenshots.emplace_back(t, v.substr(eq + 1));
+        } else if (a == "--script") {
+            if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene != "sprites")
+                return fail("--scene knows one test scene: sprites");
         } else {
             return fail("unknown option " + a);
         }
@@ -90,8 +108,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.headless && !o.frames && !o.seconds)
         return fail("--headless needs --frames or --seconds");
-    if (!o.headless && (o.frames || o.seconds || !o.eventsFile.empty()))
-        return fail("--frames, --seconds and --events go with --headless");
+    if (!o.headless && (o.frames || o.seconds || !o.eventsFile.empty() || !o.scriptFile.empty() ||
+                        !o.screenshots.empty()))
+        return fail("--frames, --seconds, --events, --script and --screenshot go with --headless");
     return r;
 }
 

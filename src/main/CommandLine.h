@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Plinky {
@@ -20,6 +21,9 @@ struct Options {
     std::string dataFolder;
     int width = 0;
     int height = 0;
+    std::vector<std::pair<double, std::string>> screenshots;  // engine time, PNG file
+    std::string scriptFile;
+    std::string scene;  // a built-in test scene instead of the app
 };
 
 struct ParseResult {

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "main/CommandLine.h"
 #include "main/DataFolder.h"
 #include "main/StartScene.h"
+#include "main/TestScene.h"
+#include "platform/backend/headless/HeadlessDisplay.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/backend/headless/HeadlessRunner.h"
 #include "platform/backend/sdl/SdlWindowRunner.h"
 #include "platform/device/Log.h"
@@ -19,12 +23,21 @@ namespace {
 
 int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
     if (!o.eventsFile.empty() && !Engine::EventTrace::Open(o.eventsFile)) return 1;
-    Engine::Screen::SetCurrentResolution(o.width > 0 ? o.width : 1920,
-                                         o.height > 0 ? o.height : 1080);
-    Engine::HeadlessRunner runner(loop);
-    runner.Run(o.frames ? *o.frames : Engine::HeadlessRunner::FramesFor(*o.seconds));
+    int w = o.width > 0 ? o.width : 1920, h = o.height > 0 ? o.height : 1080;
+    Engine::Screen::SetCurrentResolution(w, h);
+    std::unique_ptr<Engine::HeadlessDisplay> display;
+    if (!o.screenshots.empty()) {
+        display = Engine::HeadlessDisplay::Create(w, h);
+        if (!display) return 1;
+        Engine::RenderDevice::SetCurrent(&display->device());
+    }
+    Engine::HeadlessRunner runner(loop, display.get());
+    std::vector<Engine::ScreenshotRequest> shots;
+    for (const auto& [t, file] : o.screenshots) shots.push_back({t, file});
+    runner.SetScreenshots(std::move(shots));
+    bool ok = runner.Run(o.frames ? *o.frames : Engine::HeadlessRunner::FramesFor(*o.seconds));
     Engine::EventTrace::Close();
-    return 0;
+    return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -55,6 +68,7 @@ int main(int argc, char** argv) {
     Engine::Scene scene;
     Engine::FrameLoop loop(scene);
     Plinky::BuildStartScene(o.fps);
+    if (o.scene == "sprites") Plinky::BuildSpriteTestScene();
     if (o.headless) return RunHeadless(o, loop);
     return Engine::RunInWindow(loop, {o.windowed, o.width, o.height});
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 
 namespace fs = std::filesystem;
 
@@ -107,4 +108,64 @@ TEST_F(HeadlessRun, AnUnwritableTraceIsReportedAndFails) {
         Plinky("--headless --frames 1 --events '" + (dir_ / "no/such/dir/t.jsonl").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write the event trace"), std::string::npos);
+}
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(std::size_t(y) * w + x) * 4]; }
+};
+
+}  // namespace
+
+
+static Png LoadPng(const fs::path& file) {
+    Png p;
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 4);
+    if (!data) return p;
+    p.rgba.assign(data, data + std::size_t(p.w) * p.h * 4);
+    stbi_image_free(data);
+    return p;
+}
+
+// Android's rule renders 2400 x 1080 at 1423 x 640; the screenshot is still the child's screen.
+TEST_F(HeadlessRun, ScreenshotsAreAtTheScreenSizeWhateverTheRenderResolution) {
+    fs::path trace = dir_ / "t.jsonl", shot = dir_ / "a.png";
+    ProcessResult r = Plinky("--headless --frames 70 --scene sprites --size 2400x1080 --events '" +
+                             trace.string() + "' --screenshot 1.0='" + shot.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    bool sawResolution = false, sawShot = false;
+    for (const auto& l : Trace(trace)) {
+        if (l["type"] == "startup" && l["step"] == "InitResolution") {
+            EXPECT_EQ(l["width"], 1423);
+            EXPECT_EQ(l["height"], 640);
+            sawResolution = true;
+        }
+        if (l["type"] == "screenshot") {
+            EXPECT_EQ(l["frame"], 60);
+            sawShot = true;
+        }
+    }
+    EXPECT_TRUE(sawResolution && sawShot);
+    Png png = LoadPng(shot);
+    ASSERT_EQ(png.w, 2400);
+    ASSERT_EQ(png.h, 1080);
+    // The sky reaches the top corners and the grass the bottom ones: the picture fills the screen.
+    for (int x : {5, 2394}) {
+        const unsigned char* sky = png.At(x, 5);
+        EXPECT_GT(sky[2], 200) << x;   // light blue
+        EXPECT_GT(sky[2], sky[0]) << x;
+        const unsigned char* grass = png.At(x, 1074);
+        EXPECT_GT(grass[1], grass[0]) << x;  // green
+        EXPECT_GT(grass[1], grass[2]) << x;
+    }
+}
+
+TEST_F(HeadlessRun, AScreenshotAfterTheEndOfTheRunIsReported) {
+    ProcessResult r = Plinky("--headless --frames 10 --screenshot 5=" + (dir_ / "x.png").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the run ended first"), std::string::npos) << r.err;
 }

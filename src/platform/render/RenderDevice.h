@@ -42,6 +42,8 @@ class RenderDevice {
     static void SetCurrent(RenderDevice* device) { current_ = device; }
 
   private:
+    std::uint64_t serial_;
+    static inline std::uint64_t lastSerial_ = 0;
     static inline RenderDevice* current_ = nullptr;
 };
 

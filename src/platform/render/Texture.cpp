@@ -13,7 +13,8 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
 Texture::~Texture() {
-    if (id_ && device_ && device_ == RenderDevice::Current()) device_->DestroyTexture(id_);
+    RenderDevice* device = RenderDevice::Current();
+    if (id_ && device && device->serial() == deviceSerial_) device->DestroyTexture(id_);
 }
 
 std::shared_ptr<Texture> Texture::FromRgba(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -56,9 +57,9 @@ std::shared_ptr<Texture> Texture::FromPngFile(const std::string& path) {
 TextureId Texture::DeviceId() const {
     RenderDevice* device = RenderDevice::Current();
     if (!device) return 0;
-    if (id_ && device_ == device) return id_;
+    if (id_ && deviceSerial_ == device->serial()) return id_;
     id_ = device->CreateTexture(width_, height_, rgba_.data());
-    device_ = device;
+    deviceSerial_ = device->serial();
     return id_;
 }
 

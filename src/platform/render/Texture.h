@@ -36,7 +36,7 @@ class Texture {
     int height_;
     std::vector<std::uint8_t> rgba_;  // kept so a new device (a test, a new window) can upload it
     mutable TextureId id_ = 0;
-    mutable RenderDevice* device_ = nullptr;
+    mutable std::uint64_t deviceSerial_ = 0;
 };
 
 }  // namespace Engine

@@ -1,23 +1,53 @@
 #include "platform/backend/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/backend/headless/HeadlessDisplay.h"
+#include "platform/device/Log.h"
+#include "platform/loop/Time.h"
+#include "platform/render/Renderer.h"
 #include "platform/trace/EventTrace.h"
 
 namespace Engine {
 
-HeadlessRunner::HeadlessRunner(FrameLoop& loop) : loop_(loop) {
+HeadlessRunner::HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display)
+    : loop_(loop), display_(display) {
     // Real time follows the simulated clock, so timings measured in real time repeat too.
     loop_.SetRealClock([this] { return static_cast<double>(frames_) * kFrameTime; });
+    loop_.SetRenderHook([this] { RenderHook(); });
 }
 
-void HeadlessRunner::Run(long long frames) {
+void HeadlessRunner::SetScreenshots(std::vector<ScreenshotRequest> shots) {
+    shots_ = std::move(shots);
+    std::stable_sort(shots_.begin(), shots_.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    nextShot_ = 0;
+}
+
+void HeadlessRunner::RenderHook() {
+    long long frame = Time::frameCount();
+    while (nextShot_ < shots_.size() && FramesFor(shots_[nextShot_].time) <= frame) {
+        const ScreenshotRequest& shot = shots_[nextShot_++];
+        bool written = display_ && display_->Screenshot(shot.file);
+        ok_ = ok_ && written;
+        if (written) EventTrace::Emit("screenshot", {{"file", shot.file}});
+    }
+    Renderer::EndFrame();
+}
+
+bool HeadlessRunner::Run(long long frames) {
     EventTrace::Emit("start", {{"frameTime", kFrameTime}});
     for (long long i = 0; i < frames; ++i) {
         loop_.Step(kFrameTime);
         ++frames_;
     }
+    for (; nextShot_ < shots_.size(); ++nextShot_) {
+        Log::Warning("no screenshot " + shots_[nextShot_].file + ": the run ended first");
+        ok_ = false;
+    }
     EventTrace::Emit("end", {{"frames", frames_}});
+    return ok_;
 }
 
 long long HeadlessRunner::FramesFor(double seconds) {

@@ -1,23 +1,43 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/loop/FrameLoop.h"
 
 namespace Engine {
 
+class HeadlessDisplay;
+
+struct ScreenshotRequest {
+    double time = 0.0;  // engine time of the frame to draw
+    std::string file;
+};
+
 // Runs the real frame loop with no window and no sound card, at a fixed frame time, so a run
-// is repeatable: the same frames, times and (seeded) random draws every time.
+// is repeatable: the same frames, times and (seeded) random draws every time. Only the frames a
+// screenshot asks for are drawn.
 class HeadlessRunner {
-  public:
+public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-    explicit HeadlessRunner(FrameLoop& loop);
-    // Runs frames frames and writes "start" and "end" to the event trace.
-    void Run(long long frames);
+    HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display);
+    void SetScreenshots(std::vector<ScreenshotRequest> shots);
+    // Runs frames frames and writes "start" and "end" to the event trace. False when a
+    // screenshot could not be written.
+    bool Run(long long frames);
     static long long FramesFor(double seconds);
 
-  private:
+private:
+    void RenderHook();
+
     FrameLoop& loop_;
+    HeadlessDisplay* display_;
+    std::vector<ScreenshotRequest> shots_;  // sorted by time
+    std::size_t nextShot_ = 0;
     long long frames_ = 0;
+    bool ok_ = true;
 };
 
 }  // namespace Engine

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "platform/device/Log.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/device/Screen.h"
+#include "platform/render/Renderer.h"
 
 namespace Engine {
 namespace {
@@ -55,11 +57,17 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     loop.SetRealClock([start, freq] {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
     });
-    loop.SetRenderHook([renderer] {
-        if (!renderer) return;
-        SDL_SetRenderDrawColor(renderer, 0xff, 0xf4, 0xd6, 0xff);  // the app's cream
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+    if (!renderer) {
+        std::fprintf(stderr, "plinky: cannot draw in the window (%s)\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SdlRenderDevice device(renderer);
+    RenderDevice::SetCurrent(&device);
+    loop.SetRenderHook([&device] {
+        Renderer::RenderFrame(device);
+        Renderer::EndFrame();
     });
 
     Uint64 last = SDL_GetPerformanceCounter();
@@ -79,7 +87,8 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     loop.SetRenderHook(nullptr);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    RenderDevice::SetCurrent(nullptr);
+    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

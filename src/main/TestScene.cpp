@@ -1,0 +1,106 @@
+#include "main/TestScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace Plinky {
+namespace {
+
+using Engine::Color32;
+
+constexpr Color32 kOutline{0x3b, 0x2a, 0x20, 255};
+
+Color32 Mix(Color32 a, Color32 b, float t) {
+    auto m = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * t));
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+// A picture-book ball: outline, flat fill, a soft shadow crescent and a highlight, with
+// anti-aliased edges from the distance to each shape.
+std::shared_ptr<Engine::Sprite> Ball(int size, Color32 base, Color32 light, Color32 shadow) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4, 0);
+    float r = size * 0.5f - 1.0f, c = size * 0.5f;
+    float outline = 6.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            if (cover <= 0) continue;
+            Color32 col = base;
+            float sd = std::hypot(dx + r * 0.25f, dy + r * 0.25f);  // shadow: bottom right
+            if (sd > r * 0.95f) col = shadow;
+            float hd = std::hypot(dx + r * 0.35f, dy + r * 0.35f);  // highlight: top left
+            col = Mix(col, light, std::clamp(r * 0.28f - hd + 0.5f, 0.0f, 1.0f));
+            col = Mix(col, kOutline, std::clamp(d - (r - outline) + 0.5f, 0.0f, 1.0f));
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
+            p[0] = col.r;
+            p[1] = col.g;
+            p[2] = col.b;
+            p[3] = static_cast<std::uint8_t>(std::lround(255 * cover));
+        }
+    auto s = std::make_shared<Engine::Sprite>();
+    s->texture = Engine::Texture::FromRgba(size, size, std::move(px));
+    s->rect = {0, 0, size, size};
+    return s;
+}
+
+// A vertical gradient strip, stretched by its object's scale.
+std::shared_ptr<Engine::Sprite> Strip(Color32 top, Color32 bottom, int height) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(height) * 4 * 4);
+    for (int y = 0; y < height; ++y) {
+        Color32 c = Mix(top, bottom, y / static_cast<float>(height - 1));
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 4 + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    }
+    auto s = std::make_shared<Engine::Sprite>();
+    s->texture = Engine::Texture::FromRgba(4, height, std::move(px));
+    s->rect = {1, 0, 2, height};  // inner columns: no bleeding at the stretched edges
+    return s;
+}
+
+Engine::SceneObject* Place(const char* name, std::shared_ptr<const Engine::Sprite> sprite,
+                           Engine::Vec3 pos, Engine::Vec3 scale) {
+    Engine::SceneObject* go = Engine::SceneObject::Create(name);
+    go->transform()->SetLocalPosition(pos);
+    go->transform()->SetLocalScale(scale);
+    go->AddComponent<Engine::SpriteRenderer>()->SetSprite(std::move(sprite));
+    return go;
+}
+
+}  // namespace
+
+void BuildSpriteTestScene() {
+    // Strips are 2 px wide: scale x by 1300 to cover ±13 units; height 256 px = 2.56 units.
+    Place("Sky", Strip({0xc9, 0xec, 0xff, 255}, {0x8f, 0xd3, 0xff, 255}, 256), {0, 1.5f, 9},
+          {1300, 3.2f, 1});
+    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.0f, 8},
+          {1300, 1.6f, 1});
+    auto coral = Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
+    auto sun = Ball(256, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
+    auto berry = Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
+    Place("Coral", coral, {-4.0f, -1.0f, 1}, {1, 1, 1});
+    Place("Sun", sun, {-2.6f, -0.2f, 2}, {1.3f, 1.3f, 1});  // behind Coral
+    // Mirrored: its highlight sits top right.
+    Place("Berry", berry, {3.5f, -1.0f, 0}, {-1.2f, 1.2f, 1});
+    Engine::SceneObject* ghost = Place("Ghost", berry, {6.5f, 2.5f, 0}, {0.8f, 0.8f, 1});
+    ghost->GetComponent<Engine::SpriteRenderer>()->SetColor({1, 1, 1, 0.5f});
+    // Beyond the camera's far clip: never drawn.
+    Place("TooFar", coral, {0, 3, 20}, {3, 3, 1});
+}
+
+}  // namespace Plinky

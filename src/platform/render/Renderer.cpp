@@ -1,0 +1,51 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gui.h"
+#include "platform/render/RenderDevice.h"
+
+namespace Engine {
+namespace {
+struct State {
+    ScenePass scenePass;
+    DrawList scene;
+    DrawList ui;
+    std::function<void(int, int, DrawList&)> uiPass;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void Renderer::SetUiPass(std::function<void(int, int, DrawList&)> pass) {
+    S().uiPass = std::move(pass);
+}
+
+const DrawList& Renderer::BuildScene(int width, int height) {
+    State& s = S();
+    s.scene.Clear();
+    if (Camera* cam = Camera::main()) s.scenePass.Build(*cam, width, height, s.scene);
+    return s.scene;
+}
+
+void Renderer::RenderFrame(RenderDevice& device) {
+    State& s = S();
+    int w = Screen::width(), h = Screen::height();
+    device.SetLogicalSize(w, h);
+    Camera* cam = Camera::main();
+    device.Clear(cam ? cam->backgroundColor : Color::Black());
+    BuildScene(w, h).Submit(device);
+    if (s.uiPass) {
+        s.ui.Clear();
+        s.uiPass(w, h, s.ui);
+        s.ui.Submit(device);
+    }
+    Gui::Draw(device);
+    device.Present();
+}
+
+void Renderer::EndFrame() { Gui::Clear(); }
+
+}  // namespace Engine
