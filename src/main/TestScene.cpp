@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -82,6 +85,50 @@ Engine::SceneObject* Place(const char* name, std::shared_ptr<const Engine::Sprit
     return go;
 }
 
+// Lets fingers pick the balls up: a ball under a finger that goes down grows a little and follows
+// that finger until it lifts. Several fingers carry several balls.
+class BallToys : public Engine::ComponentT<BallToys> {
+protected:
+    void Tick() override {
+        Engine::Camera* cam = Engine::Camera::main();
+        if (!cam) return;
+        for (int i = 0; i < Engine::Input::touchCount(); ++i) {
+            const Engine::Touch& t = Engine::Input::GetTouch(i);
+            if (t.fingerId < 0 || t.fingerId >= kFingers) continue;
+            Engine::Vec3 world = cam->ScreenToWorldPoint({t.position.x, t.position.y, 6});
+            Engine::Ref<Engine::Transform>& held = held_[t.fingerId];
+            switch (t.phase) {
+                case Engine::TouchPhase::Began: Grab(held, world.xy()); break;
+                case Engine::TouchPhase::Moved:
+                case Engine::TouchPhase::Stationary:
+                    if (held) held->SetPosition({world.x, world.y, held->position().z});
+                    break;
+                default: Release(held); break;
+            }
+        }
+    }
+
+private:
+    static constexpr int kFingers = 12;
+
+    void Grab(Engine::Ref<Engine::Transform>& held, Engine::Vec2 at) {
+        Release(held);
+        if (Engine::Physics2D::OverlapPointAll(at, Engine::Physics2D::kAllLayers, hits_) == 0) return;
+        held = hits_.front()->transform();
+        Engine::Vec3 s = held->localScale();
+        held->SetLocalScale({s.x * 1.2f, s.y * 1.2f, s.z});
+    }
+    static void Release(Engine::Ref<Engine::Transform>& held) {
+        if (!held) return;
+        Engine::Vec3 s = held->localScale();
+        held->SetLocalScale({s.x / 1.2f, s.y / 1.2f, s.z});
+        held = nullptr;
+    }
+
+    Engine::Ref<Engine::Transform> held_[kFingers];
+    std::vector<Engine::BoxCollider*> hits_;
+};
+
 }  // namespace
 
 void BuildSpriteTestScene() {
@@ -93,10 +140,14 @@ void BuildSpriteTestScene() {
     auto coral = Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
     auto sun = Ball(256, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
     auto berry = Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
-    Place("Coral", coral, {-4.0f, -1.0f, 1}, {1, 1, 1});
-    Place("Sun", sun, {-2.6f, -0.2f, 2}, {1.3f, 1.3f, 1});  // behind Coral
-    // Mirrored: its highlight sits top right.
-    Place("Berry", berry, {3.5f, -1.0f, 0}, {-1.2f, 1.2f, 1});
+    Engine::SceneObject* balls[] = {
+        Place("Coral", coral, {-4.0f, -1.0f, 1}, {1, 1, 1}),
+        Place("Sun", sun, {-2.6f, -0.2f, 2}, {1.3f, 1.3f, 1}),  // behind Coral
+        // Mirrored: its highlight sits top right.
+        Place("Berry", berry, {3.5f, -1.0f, 0}, {-1.2f, 1.2f, 1}),
+    };
+    for (Engine::SceneObject* ball : balls) ball->AddComponent<Engine::BoxCollider>()->size = {2.4f, 2.4f};
+    Engine::SceneObject::Create("Toys")->AddComponent<BallToys>();
     Engine::SceneObject* ghost = Place("Ghost", berry, {6.5f, 2.5f, 0}, {0.8f, 0.8f, 1});
     ghost->GetComponent<Engine::SpriteRenderer>()->SetColor({1, 1, 1, 0.5f});
     // Beyond the camera's far clip: never drawn.

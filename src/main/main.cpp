@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/backend/headless/HeadlessRunner.h"
+#include "platform/backend/headless/InputScript.h"
 #include "platform/backend/sdl/SdlWindowRunner.h"
 #include "platform/device/Log.h"
 #include "platform/device/Random.h"
@@ -32,6 +34,15 @@ int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
         Engine::RenderDevice::SetCurrent(&display->device());
     }
     Engine::HeadlessRunner runner(loop, display.get());
+    if (!o.scriptFile.empty()) {
+        std::string error;
+        std::optional<Engine::InputScript> script = Engine::InputScript::Load(o.scriptFile, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        runner.SetScript(std::move(*script));
+    }
     std::vector<Engine::ScreenshotRequest> shots;
     for (const auto& [t, file] : o.screenshots) shots.push_back({t, file});
     runner.SetScreenshots(std::move(shots));
@@ -70,5 +81,6 @@ int main(int argc, char** argv) {
     Plinky::BuildStartScene(o.fps);
     if (o.scene == "sprites") Plinky::BuildSpriteTestScene();
     if (o.headless) return RunHeadless(o, loop);
-    return Engine::RunInWindow(loop, {o.windowed, o.width, o.height});
+    bool mouseIsFinger = BasicScript::ClientConfig::PLATFORM != BasicScript::PlatformType::Editor;
+    return Engine::RunInWindow(loop, {o.windowed, o.width, o.height, mouseIsFinger});
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/input/Input.h"
 #include "platform/loop/Time.h"
+#include "platform/render/Gui.h"
+#include "platform/device/Screen.h"
 
 namespace Engine {
 
@@ -25,12 +28,26 @@ void FrameLoop::SetRealClock(std::function<double()> clock) {
     Time::state_.realClock = std::move(clock);
 }
 
+// The development overlay's buttons answer the first finger, or the mouse.
+void FrameLoop::UpdateGuiPointer() {
+    Vec2 p = Input::mousePosition();
+    bool up = Input::GetMouseButtonUp(0);
+    if (Input::touchCount() > 0) {
+        const Touch& t = Input::GetTouch(0);
+        p = t.position;
+        up = t.phase == TouchPhase::Ended;
+    }
+    Gui::SetPointer({p.x, static_cast<float>(Screen::height()) - p.y}, up);
+}
+
 void FrameLoop::Step(double frameTime) {
     TimeState& t = Time::state_;
     double dt = std::clamp(frameTime, 0.0, kMaxFrameTime);
     t.frameTime = static_cast<float>(dt);
 
     if (input_) input_();
+    Input::BeginFrame();
+    UpdateGuiPointer();
     scene_.RunPendingStarts();
 
     // The slack keeps 0.02 s steps from drifting a frame late when frame times are not exact

@@ -19,6 +19,7 @@ class FrameLoop {
     explicit FrameLoop(Scene& scene);
     ~FrameLoop();
 
+    // Feeds the input queue (a backend's events, a script) before the frame takes it.
     void SetInputHook(std::function<void()> hook) { input_ = std::move(hook); }
     void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     // Real time since start-up in seconds; by default the steady clock from construction.
@@ -30,6 +31,8 @@ class FrameLoop {
     int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
   private:
+    void UpdateGuiPointer();
+
     Scene& scene_;
     std::function<void()> input_;
     std::function<void()> render_;

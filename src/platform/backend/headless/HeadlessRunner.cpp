@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/backend/headless/HeadlessDisplay.h"
+#include "platform/backend/headless/InputScript.h"
+#include "platform/render/Camera.h"
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/render/Renderer.h"
@@ -16,6 +18,22 @@ HeadlessRunner::HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display)
     // Real time follows the simulated clock, so timings measured in real time repeat too.
     loop_.SetRealClock([this] { return static_cast<double>(frames_) * kFrameTime; });
     loop_.SetRenderHook([this] { RenderHook(); });
+    loop_.SetInputHook([this] {
+        if (!script_) return;
+        script_->FeedUntil(Time::time(), [](Vec2 world) {
+            Camera* cam = Camera::main();
+            return cam ? cam->WorldToScreenPoint(Vec3(world)).xy() : world;
+        });
+    });
+}
+
+HeadlessRunner::~HeadlessRunner() {
+    loop_.SetInputHook(nullptr);
+    loop_.SetRenderHook(nullptr);
+}
+
+void HeadlessRunner::SetScript(InputScript script) {
+    script_ = std::make_unique<InputScript>(std::move(script));
 }
 
 void HeadlessRunner::SetScreenshots(std::vector<ScreenshotRequest> shots) {

@@ -9,6 +9,7 @@
 namespace Engine {
 
 class HeadlessDisplay;
+class InputScript;
 
 struct ScreenshotRequest {
     double time = 0.0;  // engine time of the frame to draw
@@ -23,7 +24,10 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display);
+    ~HeadlessRunner();
     void SetScreenshots(std::vector<ScreenshotRequest> shots);
+    // Scripted touches, fed as the engine time reaches them.
+    void SetScript(InputScript script);
     // Runs frames frames and writes "start" and "end" to the event trace. False when a
     // screenshot could not be written.
     bool Run(long long frames);
@@ -34,6 +38,7 @@ private:
 
     FrameLoop& loop_;
     HeadlessDisplay* display_;
+    std::unique_ptr<InputScript> script_;
     std::vector<ScreenshotRequest> shots_;  // sorted by time
     std::size_t nextShot_ = 0;
     long long frames_ = 0;

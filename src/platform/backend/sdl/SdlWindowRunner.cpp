@@ -7,7 +7,9 @@
 
 #include "platform/device/Log.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
+#include "platform/backend/sdl/FingerSlots.h"
 #include "platform/device/Screen.h"
+#include "platform/input/InputFeed.h"
 #include "platform/render/Renderer.h"
 
 namespace Engine {
@@ -18,9 +20,103 @@ bool QuitRequested(const SDL_Event& e) {
     return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL);
 }
 
+// SDL's mouse is in logical (render) pixels from the top left; ours start at the bottom left.
+Vec2 FromTopLeft(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
+
+// The key under which the mouse takes a finger slot; SDL finger ids are never negative.
+constexpr std::int64_t kMouseFinger = -1;
+
+class EventPump {
+public:
+    explicit EventPump(bool mouseIsFinger) : mouseIsFinger_(mouseIsFinger) {}
+
+    // Hands every pending event to the input feed; false once the app should quit.
+    bool Pump() {
+        SDL_Event e;
+        bool running = true;
+        while (SDL_PollEvent(&e)) {
+            if (QuitRequested(e)) running = false;
+            Handle(e);
+        }
+        return running;
+    }
+
+private:
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: Finger(e.tfinger); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Mouse(e.type, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Mouse(e.type, e.button.x, e.button.y);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) InputFeed::BackKey();
+                break;
+            default: break;
+        }
+    }
+
+    // Finger positions come as fractions of the window.
+    void Finger(const SDL_TouchFingerEvent& f) {
+        Vec2 p{f.x * static_cast<float>(Screen::width()),
+               (1.0f - f.y) * static_cast<float>(Screen::height())};
+        if (f.type == SDL_FINGERDOWN) {
+            if (int id = fingers_.Acquire(f.fingerId); id >= 0) InputFeed::FingerDown(id, p);
+        } else if (int id = fingers_.Find(f.fingerId); id >= 0) {
+            if (f.type == SDL_FINGERMOTION) {
+                InputFeed::FingerMove(id, p);
+            } else {
+                InputFeed::FingerUp(id, p);
+                fingers_.Release(f.fingerId);
+            }
+        }
+    }
+
+    void Mouse(Uint32 type, int x, int y) {
+        Vec2 p = FromTopLeft(static_cast<float>(x), static_cast<float>(y));
+        if (type == SDL_MOUSEMOTION) InputFeed::MouseMove(p);
+        if (type == SDL_MOUSEBUTTONDOWN) InputFeed::MouseDown(p);
+        if (type == SDL_MOUSEBUTTONUP) InputFeed::MouseUp(p);
+        if (!mouseIsFinger_) return;
+        if (type == SDL_MOUSEBUTTONDOWN) {
+            if (int id = fingers_.Acquire(kMouseFinger); id >= 0) InputFeed::FingerDown(id, p);
+        } else if (int id = fingers_.Find(kMouseFinger); id >= 0) {
+            if (type == SDL_MOUSEMOTION) {
+                InputFeed::FingerMove(id, p);
+            } else {
+                InputFeed::FingerUp(id, p);
+                fingers_.Release(kMouseFinger);
+            }
+        }
+    }
+
+    bool mouseIsFinger_;
+    FingerSlots fingers_;
+};
+
+// SDL keeps the screen awake by default; a timeout means the system may dim and sleep it.
+void ApplySleepTimeout(int& applied) {
+    int wanted = Screen::sleepTimeout();
+    if (wanted == applied) return;
+    applied = wanted;
+    if (wanted > 0) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
 }  // namespace
 
 int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
+    // Touches arrive as touches; SDL must not also turn them into mouse clicks.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "plinky: no display available (%s); try --headless\n", SDL_GetError());
         return 1;
@@ -70,12 +166,13 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
         Renderer::EndFrame();
     });
 
+    EventPump pump(options.mouseIsFinger);
+    int sleepTimeout = -2;
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (QuitRequested(e)) running = false;
+        running = pump.Pump();
+        ApplySleepTimeout(sleepTimeout);
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;

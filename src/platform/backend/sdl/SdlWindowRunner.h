@@ -8,6 +8,8 @@ struct WindowOptions {
     bool windowed = false;
     int width = 0;  // 0: the display's size
     int height = 0;
+    // On touch platforms the mouse plays one finger (the desktop stands in for a tablet).
+    bool mouseIsFinger = true;
 };
 
 // Runs the frame loop in a real window until the child's parent closes it (window close or
