@@ -13,8 +13,9 @@ using BasicScript::ClientConfig;
 using BasicScript::PlatformType;
 
 namespace {
-void Step(const char* name) {
-    Engine::EventTrace::Emit("startup", {{"step", name}});
+void Step(const char* name, nlohmann::json fields = nlohmann::json::object()) {
+    fields["step"] = name;
+    Engine::EventTrace::Emit("startup", std::move(fields));
 }
 }  // namespace
 
@@ -32,7 +33,8 @@ void Client::OnFirstEnable() {
 
 void Client::Init() {
     InitResolution();
-    Step("InitResolution", {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}});
+    Step("InitResolution",
+         {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}});
     InitCrashReport();
     Step("InitCrashReport");
     Engine::Screen::SetSleepTimeout(SLEEP_TIMEOUT);

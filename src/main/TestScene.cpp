@@ -88,7 +88,7 @@ Engine::SceneObject* Place(const char* name, std::shared_ptr<const Engine::Sprit
 // Lets fingers pick the balls up: a ball under a finger that goes down grows a little and follows
 // that finger until it lifts. Several fingers carry several balls.
 class BallToys : public Engine::ComponentT<BallToys> {
-protected:
+  protected:
     void Tick() override {
         Engine::Camera* cam = Engine::Camera::main();
         if (!cam) return;
@@ -98,22 +98,27 @@ protected:
             Engine::Vec3 world = cam->ScreenToWorldPoint({t.position.x, t.position.y, 6});
             Engine::Ref<Engine::Transform>& held = held_[t.fingerId];
             switch (t.phase) {
-                case Engine::TouchPhase::Began: Grab(held, world.xy()); break;
+                case Engine::TouchPhase::Began:
+                    Grab(held, world.xy());
+                    break;
                 case Engine::TouchPhase::Moved:
                 case Engine::TouchPhase::Stationary:
                     if (held) held->SetPosition({world.x, world.y, held->position().z});
                     break;
-                default: Release(held); break;
+                default:
+                    Release(held);
+                    break;
             }
         }
     }
 
-private:
+  private:
     static constexpr int kFingers = 12;
 
     void Grab(Engine::Ref<Engine::Transform>& held, Engine::Vec2 at) {
         Release(held);
-        if (Engine::Physics2D::OverlapPointAll(at, Engine::Physics2D::kAllLayers, hits_) == 0) return;
+        if (Engine::Physics2D::OverlapPointAll(at, Engine::Physics2D::kAllLayers, hits_) == 0)
+            return;
         held = hits_.front()->transform();
         Engine::Vec3 s = held->localScale();
         held->SetLocalScale({s.x * 1.2f, s.y * 1.2f, s.z});
@@ -133,20 +138,24 @@ private:
 
 void BuildSpriteTestScene() {
     // Strips are 2 px wide: scale x by 1300 to cover ±13 units; height 256 px = 2.56 units.
-    Place("Sky", Strip({0xc9, 0xec, 0xff, 255}, {0x8f, 0xd3, 0xff, 255}, 256), {0, 1.5f, 9},
-          {1300, 3.2f, 1});
-    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.0f, 8},
-          {1300, 1.6f, 1});
-    auto coral = Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
+    // The sky runs from y = -3.7 to 5.5 and the grass from -5.3 to -3.0: no screen shows an edge.
+    Place("Sky", Strip({0xc9, 0xec, 0xff, 255}, {0x8f, 0xd3, 0xff, 255}, 256), {0, 0.9f, 9},
+          {1300, 3.6f, 1});
+    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.15f, 8},
+          {1300, 3.6f, 1});
+    auto coral =
+        Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
     auto sun = Ball(256, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
-    auto berry = Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
+    auto berry =
+        Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
     Engine::SceneObject* balls[] = {
         Place("Coral", coral, {-4.0f, -1.0f, 1}, {1, 1, 1}),
         Place("Sun", sun, {-2.6f, -0.2f, 2}, {1.3f, 1.3f, 1}),  // behind Coral
         // Mirrored: its highlight sits top right.
         Place("Berry", berry, {3.5f, -1.0f, 0}, {-1.2f, 1.2f, 1}),
     };
-    for (Engine::SceneObject* ball : balls) ball->AddComponent<Engine::BoxCollider>()->size = {2.4f, 2.4f};
+    for (Engine::SceneObject* ball : balls)
+        ball->AddComponent<Engine::BoxCollider>()->size = {2.4f, 2.4f};
     Engine::SceneObject::Create("Toys")->AddComponent<BallToys>();
     Engine::SceneObject* ghost = Place("Ghost", berry, {6.5f, 2.5f, 0}, {0.8f, 0.8f, 1});
     ghost->GetComponent<Engine::SpriteRenderer>()->SetColor({1, 1, 1, 0.5f});

@@ -11,7 +11,6 @@
 #include "main/StartScene.h"
 #include "main/TestScene.h"
 #include "platform/backend/headless/HeadlessDisplay.h"
-#include "platform/render/RenderDevice.h"
 #include "platform/backend/headless/HeadlessRunner.h"
 #include "platform/backend/headless/InputScript.h"
 #include "platform/backend/sdl/SdlWindowRunner.h"
@@ -19,6 +18,7 @@
 #include "platform/device/Random.h"
 #include "platform/device/Screen.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/trace/EventTrace.h"
 
 namespace {
@@ -44,7 +44,8 @@ int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
         runner.SetScript(std::move(*script));
     }
     std::vector<Engine::ScreenshotRequest> shots;
-    for (const auto& [t, file] : o.screenshots) shots.push_back({t, file});
+    for (const auto& [t, file] : o.screenshots)
+        shots.push_back({t, file});
     runner.SetScreenshots(std::move(shots));
     bool ok = runner.Run(o.frames ? *o.frames : Engine::HeadlessRunner::FramesFor(*o.seconds));
     Engine::EventTrace::Close();

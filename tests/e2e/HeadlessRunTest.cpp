@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -120,7 +120,6 @@ struct Png {
 
 }  // namespace
 
-
 static Png LoadPng(const fs::path& file) {
     Png p;
     int n = 0;
@@ -156,7 +155,7 @@ TEST_F(HeadlessRun, ScreenshotsAreAtTheScreenSizeWhateverTheRenderResolution) {
     // The sky reaches the top corners and the grass the bottom ones: the picture fills the screen.
     for (int x : {5, 2394}) {
         const unsigned char* sky = png.At(x, 5);
-        EXPECT_GT(sky[2], 200) << x;   // light blue
+        EXPECT_GT(sky[2], 200) << x;  // light blue
         EXPECT_GT(sky[2], sky[0]) << x;
         const unsigned char* grass = png.At(x, 1074);
         EXPECT_GT(grass[1], grass[0]) << x;  // green
@@ -168,4 +167,37 @@ TEST_F(HeadlessRun, AScreenshotAfterTheEndOfTheRunIsReported) {
     ProcessResult r = Plinky("--headless --frames 10 --screenshot 5=" + (dir_ / "x.png").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the run ended first"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessRun, ABadScriptLineNamesTheFileAndLineAndExitsWithTwo) {
+    fs::path script = dir_ / "taps.txt";
+    std::ofstream(script) << "# a tap\nat 0.5 down 0 0.5 0.5\nat 0.6 press 0 0.5 0.5\n";
+    ProcessResult r = Plinky("--headless --frames 60 --script '" + script.string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(script.string() + ":3: "), std::string::npos) << r.err;
+    EXPECT_EQ(
+        Plinky("--headless --frames 5 --script '" + (dir_ / "none.txt").string() + "'").status, 2);
+}
+
+TEST_F(HeadlessRun, TheFpsOverlayDrawsItsButtonInTheTopLeftCorner) {
+    fs::path shot = dir_ / "fps.png";
+    ASSERT_EQ(Plinky("--headless --frames 40 --fps --size 640x360 --screenshot 0.6='" +
+                     shot.string() + "'")
+                  .status,
+              0);
+    Png png = LoadPng(shot);
+    ASSERT_EQ(png.w, 640);
+    // Black button face near the corner, the cream background well outside it (the overlay is
+    // 100 x 30 px of the 1138 x 640 render resolution Android's rule sets).
+    const unsigned char* face = png.At(3, 3);
+    EXPECT_LT(face[0] + face[1] + face[2], 60);
+    const unsigned char* cream = png.At(200, 100);
+    EXPECT_GT(cream[0], 240);
+    EXPECT_GT(cream[2], 190);
+    // White label pixels inside the button.
+    int bright = 0;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 55; ++x)
+            if (png.At(x, y)[0] > 200) ++bright;
+    EXPECT_GT(bright, 10);
 }

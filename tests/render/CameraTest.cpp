@@ -32,7 +32,8 @@ TEST(Camera, ConversionsRoundTripAtEveryAspect) {
         int w, h;
         float halfWidth;
     };
-    const Case cases[] = {{1920, 1080, 5.12f * 16 / 9}, {2400, 1080, 5.12f * 2400 / 1080},
+    const Case cases[] = {{1920, 1080, 5.12f * 16 / 9},
+                          {2400, 1080, 5.12f * 2400 / 1080},
                           {1024, 768, 5.12f * 4 / 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);

@@ -15,12 +15,19 @@ using namespace Engine;
 
 namespace {
 
-// A 2 x 1 texture: red on the left, blue on the right, drawn 4 x 2 units large.
+// A 64 x 32 texture, red on the left half and blue on the right, drawn 4 x 2 units large.
 std::shared_ptr<Sprite> RedBlue() {
-    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 64 + x) * 4];
+            p[0] = x < 32 ? 255 : 0;
+            p[2] = x < 32 ? 0 : 255;
+            p[3] = 255;
+        }
     auto s = std::make_shared<Sprite>();
-    s->texture = Texture::FromRgba(2, 1, std::move(px));
-    s->rect = {0, 0, 2, 1};
+    s->texture = Texture::FromRgba(64, 32, std::move(px));
+    s->rect = {0, 0, 64, 32};
     return s;
 }
 
@@ -88,13 +95,21 @@ TEST(Pixels, TintWithAlphaBlendsOverTheBackground) {
 TEST(Pixels, NegativeScaleMirrors) {
     PixelFixture f;
     ASSERT_TRUE(f.display);
-    f.Add(RedBlue(), {-4, 0, 0}, {200, 200, 1});
-    f.Add(RedBlue(), {4, 0, 0}, {-200, 200, 1});
+    f.Add(RedBlue(), {-4, 0, 0}, {6.25f, 6.25f, 1});
+    f.Add(RedBlue(), {4, 0, 0}, {-6.25f, 6.25f, 1});
     f.Draw();
-    ExpectColor(f.At(-5, 0), {255, 0, 0, 255});
-    ExpectColor(f.At(-3, 0), {0, 0, 255, 255});
-    ExpectColor(f.At(3, 0), {0, 0, 255, 255});  // mirrored: blue now on the left
-    ExpectColor(f.At(5, 0), {255, 0, 0, 255});
+    struct Probe {
+        float x;
+        Color32 want;
+    };
+    const Probe probes[] = {{-5, {255, 0, 0, 255}},
+                            {-3, {0, 0, 255, 255}},
+                            {3, {0, 0, 255, 255}},  // mirrored: blue now on the left
+                            {5, {255, 0, 0, 255}}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "x = " << p.x);
+        ExpectColor(f.At(p.x, 0), p.want);
+    }
 }
 
 TEST(Pixels, NearerSpritesCoverFartherOnesWhateverTheirOrder) {

@@ -57,19 +57,23 @@ struct PassFixture {
         list.Clear();
         pass.Build(*cam, 1920, 1080, list);
         std::vector<Color32> out;
-        for (std::size_t i = 0; i < list.vertices().size(); i += 4) out.push_back(list.vertices()[i].color);
+        for (std::size_t i = 0; i < list.vertices().size(); i += 4)
+            out.push_back(list.vertices()[i].color);
         return out;
     }
 };
 
-Color32 Tag(int n) { return {static_cast<std::uint8_t>(n), 255, 255, 255}; }
+Color32 Tag(int n) {
+    return {static_cast<std::uint8_t>(n), 255, 255, 255};
+}
 
 }  // namespace
 
 TEST(ScenePass, FartherFirstEqualDepthInCreationOrderAndClipped) {
     PassFixture f;
     const float zs[] = {2, 0, 1, 1, 9.5f, -5.9f, 0.5f};  // 9.5 beyond far, -5.9 before near
-    for (int i = 0; i < 7; ++i) f.Add("s", f.red, {0, 0, zs[i]})->SetColor(Color(Tag(i)));
+    for (int i = 0; i < 7; ++i)
+        f.Add("s", f.red, {0, 0, zs[i]})->SetColor(Color(Tag(i)));
     std::vector<Color32> drawn = f.Drawn();
     std::vector<Color32> expected = {Tag(0), Tag(2), Tag(3), Tag(6), Tag(1)};
     EXPECT_EQ(drawn, expected);
@@ -88,7 +92,11 @@ TEST(ScenePass, SkipsWhatCannotBeSeen) {
     SpriteRenderer* ui = f.Add("otherLayer", f.red, {0, 0, 0});
     ui->sceneObject()->SetLayer(5);
     f.cam->cullingMask = ~(1 << 5);
+    TestSupport::LogCapture logs;
     EXPECT_EQ(f.Drawn(), std::vector<Color32>{Tag(1)});
+    f.Drawn();
+    ASSERT_EQ(logs.lines.size(), 1u);  // the empty sprite, once
+    EXPECT_NE(logs.lines[0].message.find("\"zeroSize\""), std::string::npos);
 }
 
 TEST(ScenePass, BatchesRunsOfOneTextureAndBlend) {
@@ -109,7 +117,7 @@ TEST(ScenePass, BatchesRunsOfOneTextureAndBlend) {
 TEST(ScenePass, QuadCornersFollowPivotRotationAndMirroring) {
     PassFixture f;
     auto s = std::make_shared<Sprite>(*f.red);  // 1 x 1 world unit
-    s->pivot = {0, 0};                           // bottom-left corner at the object's position
+    s->pivot = {0, 0};                          // bottom-left corner at the object's position
     SpriteRenderer* r = f.Add("q", s, {1, 1, 0});
     r->transform()->SetLocalScale({-2, 1, 1});  // mirrored and twice as wide
     f.Drawn();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/render/Gui.h"
-#include "platform/device/Screen.h"
 
 namespace Engine {
 

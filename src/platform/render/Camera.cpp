@@ -14,9 +14,13 @@ std::vector<Camera*>& Enabled() {
 }
 }  // namespace
 
-void Camera::OnEnabled() { Enabled().push_back(this); }
+void Camera::OnEnabled() {
+    Enabled().push_back(this);
+}
 
-void Camera::OnDisabled() { std::erase(Enabled(), this); }
+void Camera::OnDisabled() {
+    std::erase(Enabled(), this);
+}
 
 Camera* Camera::main() {
     auto& list = Enabled();

@@ -10,13 +10,13 @@ namespace Engine {
 // with the origin at the bottom left; viewport points run from (0, 0) to (1, 1); the z of a screen
 // or viewport point is the distance in front of the camera.
 class Camera : public ComponentT<Camera> {
-public:
+  public:
     float orthographicSize = 5.0f;  // half the visible height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    int cullingMask = ~0;           // layers drawn: bit n for layer n
+    int cullingMask = ~0;  // layers drawn: bit n for layer n
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
-    bool isMain = false;            // the scene camera; otherwise the first enabled one is main
+    bool isMain = false;  // the scene camera; otherwise the first enabled one is main
 
     // The main camera: the enabled one marked isMain, else the first enabled camera.
     static Camera* main();
@@ -33,7 +33,7 @@ public:
     // Whether a world z lies between the near and far clip planes.
     bool InDepthRange(float worldZ) const;
 
-protected:
+  protected:
     void OnEnabled() override;
     void OnDisabled() override;
 };

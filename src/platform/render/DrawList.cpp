@@ -24,7 +24,8 @@ void DrawList::AddQuad(const Texture* texture, BlendMode blend, const float (&c)
     vertices_.push_back({c[1][0], c[1][1], u1, v1, color});
     vertices_.push_back({c[2][0], c[2][1], u1, v0, color});
     vertices_.push_back({c[3][0], c[3][1], u0, v0, color});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
     batches_.back().indexCount += 6;
 }
 
@@ -40,7 +41,11 @@ void ScenePass::Build(const Camera& camera, int width, int height, DrawList& out
     items_.clear();
     for (SpriteRenderer* r : SpriteRenderer::Live()) {
         const Sprite* s = r->sprite().get();
-        if (!s || !s->Drawable() || r->color().a <= 0.0f) continue;
+        if (!s || r->color().a <= 0.0f) continue;
+        if (!s->Drawable()) {
+            r->WarnUndrawableOnce();
+            continue;
+        }
         if (!(camera.cullingMask & (1 << r->sceneObject()->layer()))) continue;
         float z = r->transform()->position().z;
         if (!camera.InDepthRange(z)) continue;

@@ -22,7 +22,7 @@ struct DrawBatch {
 // The triangles of one pass, in drawing order, grouped into batches. Built anew each rendered
 // frame into the same vectors, so steady state allocates nothing.
 class DrawList {
-public:
+  public:
     void Clear();
     // Adds a quad given its four corners in output pixels (bottom-left, bottom-right, top-right,
     // top-left) and the matching texture rectangle in [0, 1] (u0, v0 top-left to u1, v1).
@@ -34,7 +34,7 @@ public:
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<DrawBatch> batches_;
@@ -44,10 +44,10 @@ private:
 // farther (larger z) first, equal z in creation order; output in pixels of a width x height
 // screen.
 class ScenePass {
-public:
+  public:
     void Build(const Camera& camera, int width, int height, DrawList& out);
 
-private:
+  private:
     struct Item {
         float z;
         std::uint64_t serial;

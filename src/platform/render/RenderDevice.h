@@ -24,7 +24,12 @@ struct Vertex {
 // with SetLogicalSize; the device scales it to its output.
 class RenderDevice {
   public:
+    RenderDevice() : serial_(++lastSerial_) {}
     virtual ~RenderDevice() = default;
+
+    // Unique per device ever made, so a texture never mistakes a new device for an old one
+    // that happened to live at the same address.
+    std::uint64_t serial() const { return serial_; }
 
     virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId id) = 0;

@@ -46,6 +46,8 @@ void Renderer::RenderFrame(RenderDevice& device) {
     device.Present();
 }
 
-void Renderer::EndFrame() { Gui::Clear(); }
+void Renderer::EndFrame() {
+    Gui::Clear();
+}
 
 }  // namespace Engine

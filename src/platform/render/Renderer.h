@@ -11,7 +11,7 @@ class RenderDevice;
 // Draws a frame: the scene through the main camera, then the UI pass, then the development
 // overlay. Everything is laid out in the current resolution; the device scales it to its output.
 class Renderer {
-public:
+  public:
     // The UI pass, set by the UI layer: it appends its triangles to the draw list it is given.
     static void SetUiPass(std::function<void(int width, int height, DrawList& out)> pass);
 

@@ -1,6 +1,10 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <string>
 #include <vector>
+
+#include "platform/device/Log.h"
+#include "platform/scene/SceneObject.h"
 
 namespace Engine {
 namespace {
@@ -21,7 +25,18 @@ std::uint64_t SpriteRenderer::NextSerial() {
     return ++next;
 }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::Live() { return LiveList(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::Live() {
+    return LiveList();
+}
+
+void SpriteRenderer::WarnUndrawableOnce() {
+    if (warned_) return;
+    warned_ = true;
+    std::string what =
+        sprite_ && !sprite_->name.empty() ? "sprite \"" + sprite_->name + "\"" : "a sprite";
+    std::string where = sceneObject() ? " on \"" + sceneObject()->name() + "\"" : "";
+    Log::Warning(what + where + " has no texture or an empty rectangle; it is not drawn");
+}
 
 // Swap-remove keeps enable/disable O(1); the draw list sorts anyway.
 void SpriteRenderer::OnEnabled() {

@@ -12,7 +12,7 @@ namespace Engine {
 
 // Draws its object's sprite with a tint. Negative scale on the transform mirrors it.
 class SpriteRenderer : public ComponentT<SpriteRenderer> {
-public:
+  public:
     SpriteRenderer() = default;
     SpriteRenderer(const SpriteRenderer& other);
 
@@ -23,22 +23,26 @@ public:
     BlendMode blend() const { return blend_; }
     void SetBlend(BlendMode b) { blend_ = b; }
 
+    // A sprite without a texture or with an empty rectangle draws nothing; say so once.
+    void WarnUndrawableOnce();
+
     // Creation order, the tie-break between sprites at the same depth.
     std::uint64_t serial() const { return serial_; }
 
     // Every enabled sprite renderer on an active object, in no particular order.
     static const std::vector<SpriteRenderer*>& Live();
 
-protected:
+  protected:
     void OnEnabled() override;
     void OnDisabled() override;
 
-private:
+  private:
     std::shared_ptr<const Sprite> sprite_;
     Color color_ = Color::White();
     BlendMode blend_ = BlendMode::Alpha;
     std::uint64_t serial_ = NextSerial();
     std::size_t liveIndex_ = 0;
+    bool warned_ = false;
 
     static std::uint64_t NextSerial();
 };

@@ -32,7 +32,9 @@ HeadlessDisplay::~HeadlessDisplay() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-RenderDevice& HeadlessDisplay::device() { return *device_; }
+RenderDevice& HeadlessDisplay::device() {
+    return *device_;
+}
 
 bool HeadlessDisplay::RenderAndRead(std::vector<std::uint8_t>& rgba) {
     Renderer::RenderFrame(*device_);

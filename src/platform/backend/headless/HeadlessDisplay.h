@@ -15,7 +15,7 @@ class SdlRenderDevice;
 
 // An off-screen "screen" of a fixed size drawn by SDL's software renderer; no display needed.
 class HeadlessDisplay {
-public:
+  public:
     // Null (with one log line) when the surface or renderer cannot be made.
     static std::unique_ptr<HeadlessDisplay> Create(int width, int height);
     ~HeadlessDisplay();
@@ -28,7 +28,7 @@ public:
     // Draws the current frame and writes it as a PNG at the screen's size.
     bool Screenshot(const std::string& path);
 
-private:
+  private:
     HeadlessDisplay() = default;
     int width_ = 0;
     int height_ = 0;

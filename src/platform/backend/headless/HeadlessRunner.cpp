@@ -5,9 +5,9 @@
 
 #include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/backend/headless/InputScript.h"
-#include "platform/render/Camera.h"
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/trace/EventTrace.h"
 

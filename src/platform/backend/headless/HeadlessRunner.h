@@ -20,7 +20,7 @@ struct ScreenshotRequest {
 // is repeatable: the same frames, times and (seeded) random draws every time. Only the frames a
 // screenshot asks for are drawn.
 class HeadlessRunner {
-public:
+  public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display);
@@ -33,7 +33,7 @@ public:
     bool Run(long long frames);
     static long long FramesFor(double seconds);
 
-private:
+  private:
     void RenderHook();
 
     FrameLoop& loop_;

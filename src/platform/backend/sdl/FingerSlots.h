@@ -8,7 +8,7 @@ namespace Engine {
 // Touch screens name fingers with large arbitrary ids; the app expects small ones that a new
 // finger reuses once free (0, 1, 2 ...), as its per-finger records are indexed by them.
 class FingerSlots {
-public:
+  public:
     static constexpr int kSlots = 32;
 
     // The slot of a finger that is down, taking the lowest free one for a new finger; -1 when
@@ -17,7 +17,7 @@ public:
     int Find(std::int64_t key) const;
     void Release(std::int64_t key);
 
-private:
+  private:
     std::array<std::int64_t, kSlots> keys_{};
     std::array<bool, kSlots> used_{};
 };

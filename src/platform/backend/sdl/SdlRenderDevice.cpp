@@ -12,7 +12,8 @@ namespace Engine {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlRenderDevice::~SdlRenderDevice() {
-    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
+    for (auto& [id, tex] : textures_)
+        SDL_DestroyTexture(tex);
 }
 
 TextureId SdlRenderDevice::CreateTexture(int width, int height, const std::uint8_t* rgba) {
@@ -72,15 +73,17 @@ void SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Ve
                           &vertices[0].u, stride, vertexCount, indices, indexCount, sizeof(int));
 }
 
-void SdlRenderDevice::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderDevice::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     // Logical scaling would also scale the read rectangle; read the whole output unscaled.
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
-                                  width * 4);
+    int rc =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
     SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
     return rc == 0;
 }

@@ -12,7 +12,7 @@ namespace Engine {
 // The render device over an SDL renderer: a window's (accelerated or not) or the software
 // renderer of a headless surface.
 class SdlRenderDevice final : public RenderDevice {
-public:
+  public:
     explicit SdlRenderDevice(SDL_Renderer* renderer);
     ~SdlRenderDevice() override;
 
@@ -25,7 +25,7 @@ public:
     void Present() override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;

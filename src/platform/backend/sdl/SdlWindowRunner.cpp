@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/device/Log.h"
-#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/backend/sdl/FingerSlots.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
+#include "platform/device/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputFeed.h"
 #include "platform/render/Renderer.h"
@@ -21,13 +21,15 @@ bool QuitRequested(const SDL_Event& e) {
 }
 
 // SDL's mouse is in logical (render) pixels from the top left; ours start at the bottom left.
-Vec2 FromTopLeft(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
+Vec2 FromTopLeft(float x, float y) {
+    return {x, static_cast<float>(Screen::height()) - y};
+}
 
 // The key under which the mouse takes a finger slot; SDL finger ids are never negative.
 constexpr std::int64_t kMouseFinger = -1;
 
 class EventPump {
-public:
+  public:
     explicit EventPump(bool mouseIsFinger) : mouseIsFinger_(mouseIsFinger) {}
 
     // Hands every pending event to the input feed; false once the app should quit.
@@ -41,12 +43,14 @@ public:
         return running;
     }
 
-private:
+  private:
     void Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: Finger(e.tfinger); break;
+            case SDL_FINGERUP:
+                Finger(e.tfinger);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) Mouse(e.type, e.motion.x, e.motion.y);
                 break;
@@ -58,7 +62,8 @@ private:
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) InputFeed::BackKey();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
