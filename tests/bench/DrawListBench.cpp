@@ -10,6 +10,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
+#include "support/SceneCamera.h"
 
 using namespace Engine;
 
@@ -19,12 +20,7 @@ static void BM_BuildDrawList(benchmark::State& state) {
     Scene scene;
     FrameLoop loop(scene);
     Screen::SetCurrentResolution(1920, 1080);
-    SceneObject* camObj = SceneObject::Create("Main Camera");
-    camObj->transform()->SetLocalPosition({0, 0, -6});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 5.12f;
-    cam->farClipPlane = 15;
-    cam->isMain = true;
+    Camera* cam = TestSupport::MakeSceneCamera();
 
     std::vector<std::shared_ptr<Sprite>> pages;
     for (int i = 0; i < 4; ++i) {

@@ -3,21 +3,12 @@
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "support/SceneCamera.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;
 
 namespace {
-
-Camera* MakeMainCamera(Vec3 pos = {0, 0, -6}) {
-    SceneObject* go = SceneObject::Create("Main Camera");
-    go->transform()->SetLocalPosition(pos);
-    auto* cam = go->AddComponent<Camera>();
-    cam->orthographicSize = 5.12f;
-    cam->farClipPlane = 15.0f;
-    cam->isMain = true;
-    return cam;
-}
 
 void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -39,7 +30,7 @@ TEST(Camera, ConversionsRoundTripAtEveryAspect) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         TestSupport::TestEngine e;
         Screen::SetCurrentResolution(c.w, c.h);
-        Camera* cam = MakeMainCamera({1.5f, -0.5f, -6});
+        Camera* cam = TestSupport::MakeSceneCamera({1.5f, -0.5f, -6});
         EXPECT_EQ(Camera::main(), cam);
         EXPECT_NEAR(cam->halfWidth(), c.halfWidth, 1e-4f);
         // The screen's corners and centre, origin bottom left.
@@ -59,7 +50,7 @@ TEST(Camera, ConversionsRoundTripAtEveryAspect) {
 
 TEST(Camera, DepthRangeIsBetweenTheClipPlanes) {
     TestSupport::TestEngine e;
-    Camera* cam = MakeMainCamera();
+    Camera* cam = TestSupport::MakeSceneCamera();
     struct Case {
         float z;
         bool visible;
@@ -74,7 +65,7 @@ TEST(Camera, MainIsTheMarkedOneElseTheFirstEnabled) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* ui = SceneObject::Create("UICamera")->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), ui);
-    Camera* main = MakeMainCamera();
+    Camera* main = TestSupport::MakeSceneCamera();
     EXPECT_EQ(Camera::main(), main);
     main->SetEnabled(false);
     EXPECT_EQ(Camera::main(), ui);

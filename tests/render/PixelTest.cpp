@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
+#include "support/SceneCamera.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;
@@ -48,12 +49,7 @@ struct PixelFixture {
     PixelFixture() {
         Screen::SetCurrentResolution(W, H);
         RenderDevice::SetCurrent(&display->device());
-        SceneObject* go = SceneObject::Create("Main Camera");
-        go->transform()->SetLocalPosition({0, 0, -6});
-        auto* cam = go->AddComponent<Camera>();
-        cam->orthographicSize = 5.12f;
-        cam->farClipPlane = 15;
-        cam->isMain = true;
+        TestSupport::MakeSceneCamera();
     }
     ~PixelFixture() { RenderDevice::SetCurrent(nullptr); }
 

@@ -8,6 +8,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
+#include "support/SceneCamera.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;
@@ -38,12 +39,7 @@ struct PassFixture {
 
     PassFixture() {
         Screen::SetCurrentResolution(1920, 1080);
-        SceneObject* go = SceneObject::Create("Main Camera");
-        go->transform()->SetLocalPosition({0, 0, -6});
-        cam = go->AddComponent<Camera>();
-        cam->orthographicSize = 5.12f;
-        cam->farClipPlane = 15.0f;
-        cam->isMain = true;
+        cam = TestSupport::MakeSceneCamera();
     }
     SpriteRenderer* Add(const char* name, std::shared_ptr<Sprite> s, Vec3 pos) {
         SceneObject* go = SceneObject::Create(name);
