@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Vec2.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace Engine {
+
+class RectTransform;
+
+// The root of a UI tree, drawn through its camera on top of the scene. Its rectangle covers the
+// screen: a canvas unit is a pixel of the reference resolution, scaled to match the screen's
+// height, so the canvas is always referenceResolution.y units high and as wide as the aspect
+// needs. It stands planeDistance in front of its camera, facing it. Sits on an object with a
+// RectTransform.
+class Canvas : public ComponentT<Canvas> {
+public:
+    Vec2 referenceResolution{1920.0f, 1080.0f};
+    float planeDistance = 10.0f;
+    Ref<Camera> worldCamera;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // Sizes and places the canvas for the current screen; the UI pass calls it each drawn
+    // frame, input calls it before hit tests.
+    void UpdateLayout();
+
+    RectTransform* rectTransform() const;
+    static const std::vector<Canvas*>& All();
+    // The canvas above a UI element, or null.
+    static Canvas* Of(const SceneObject* element);
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+}  // namespace Engine
