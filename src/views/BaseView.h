@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/EventObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace Game::Main::View {
 
@@ -9,9 +11,18 @@ namespace Game::Main::View {
 // class together with the archive loaders.
 class BaseView : public Game::Core::EventObject {
   public:
+    // The view's root, null before its first load and after it is destroyed.
+    Engine::Ref<Engine::SceneObject> rootObject;
+    Engine::Ref<Engine::Transform> transform;
+    // When set and the view is open, the UI manager stops drawing the scene behind it.
+    bool isHideScene = false;
+
     BaseView() = default;
-    // Per-frame work of the open view.
-    virtual void Tick() {}
+
+    bool IsOpen() const { return rootObject && rootObject->activeSelf(); }
+
+    // Per-frame work of the open view; the base answers the system back key on Android.
+    virtual void Tick();
     // The system back key.
     virtual void OnEscapeKeyDown() {}
 };

@@ -41,6 +41,7 @@ SceneObject* SceneObject::CreateWithTransform(std::string name,
     } else {
         scene->AddRoot(std::move(owned));
     }
+    raw->transform_->ParentChanged();
     raw->UpdateActiveInHierarchy();
     return raw;
 }
@@ -92,6 +93,7 @@ SceneObject* SceneObject::Instantiate(const SceneObject& original, Transform* pa
         scene->AddRoot(std::move(copy));
     }
     raw->transform_->MarkDirty();
+    raw->transform_->ParentChanged();
     for (Component* c : made) {
         c->RemapReferences(map);
         scene->Register(c);
@@ -206,6 +208,7 @@ bool SceneObject::Reparent(SceneObject* newParent) {
         scene_->AddRoot(std::move(self));
     }
     transform_->MarkDirty();
+    transform_->ParentChanged();
     UpdateActiveInHierarchy();
     return true;
 }

@@ -7,6 +7,7 @@ namespace Engine {
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkDirty();
+    LocalPositionChanged();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 e) {

@@ -50,6 +50,9 @@ class Transform : public ComponentT<Transform> {
   protected:
     friend class SceneObject;
     void MarkDirty();
+    // Hooks for transforms that keep more state in step (rect transforms).
+    virtual void LocalPositionChanged() {}
+    virtual void ParentChanged() {}
 
   private:
     Vec3 localPosition_;

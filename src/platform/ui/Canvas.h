@@ -17,7 +17,7 @@ class RectTransform;
 // needs. It stands planeDistance in front of its camera, facing it. Sits on an object with a
 // RectTransform.
 class Canvas : public ComponentT<Canvas> {
-public:
+  public:
     Vec2 referenceResolution{1920.0f, 1080.0f};
     float planeDistance = 10.0f;
     Ref<Camera> worldCamera;
@@ -33,7 +33,7 @@ public:
     // The canvas above a UI element, or null.
     static Canvas* Of(const SceneObject* element);
 
-protected:
+  protected:
     void OnEnabled() override;
     void OnDisabled() override;
 };

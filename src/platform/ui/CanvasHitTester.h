@@ -11,7 +11,7 @@ namespace Engine {
 // that does not block raycasts are skipped; inactive and zero-sized ones never hit. Sits on the
 // canvas's object.
 class CanvasHitTester : public ComponentT<CanvasHitTester, UiRaycaster> {
-public:
+  public:
     void Raycast(Vec2 screenPoint, std::vector<UIHit>& out) const override;
 };
 

@@ -26,7 +26,7 @@ struct PointerEventData {
     Ref<SceneObject> pointerEnter;  // the element it is over
     Ref<SceneObject> pointerPress;  // the element that took its pointer down
     Ref<SceneObject> rawPointerPress;
-    Ref<SceneObject> pointerDrag;   // the element being dragged
+    Ref<SceneObject> pointerDrag;  // the element being dragged
     bool eligibleForClick = false;
     bool dragging = false;
     bool used = false;

@@ -12,7 +12,7 @@ namespace Engine {
 // setting either one updates the other, and a parent that changes size keeps its children's
 // anchored positions.
 class RectTransform : public ComponentT<RectTransform, Transform> {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -40,7 +40,8 @@ public:
     // A screen point (pixels, origin bottom-left) in this rectangle's local space, seen through
     // its canvas's camera; false (and local untouched) when there is no canvas.
     bool ScreenPointToLocal(Vec2 screenPoint, Vec2& local) const;
-    // This rectangle's corners in screen pixels (bottom-left, top-right), through the canvas camera.
+    // This rectangle's corners in screen pixels (bottom-left, top-right), through the canvas
+    // camera.
     bool ScreenCorners(Vec2& bottomLeft, Vec2& topRight) const;
 
     // The parent's rect transform, or null at the top of a UI tree.
@@ -49,6 +50,23 @@ public:
     // After the parent changed size: recompute the local position (and, for stretched
     // elements, the size) so the anchored position holds; passes on to the children.
     void ParentResized();
+
+  protected:
+    void LocalPositionChanged() override;
+    void ParentChanged() override { ParentResized(); }
+
+  private:
+    Vec2 AnchorReference() const;
+    void ChildrenResized();
+    template <class F>
+    void ChangeGeometry(F&& change);
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100.0f, 100.0f};
+    Vec2 anchoredPosition_;  // kept in step with the local position
+    bool applying_ = false;  // writing the local position from the anchored one
 };
 
 }  // namespace Engine

@@ -10,10 +10,16 @@ std::vector<UiRaycaster*>& List() {
 }
 }  // namespace
 
-const std::vector<UiRaycaster*>& UiRaycaster::All() { return List(); }
+const std::vector<UiRaycaster*>& UiRaycaster::All() {
+    return List();
+}
 
-void UiRaycaster::OnEnabled() { List().push_back(this); }
+void UiRaycaster::OnEnabled() {
+    List().push_back(this);
+}
 
-void UiRaycaster::OnDisabled() { std::erase(List(), this); }
+void UiRaycaster::OnDisabled() {
+    std::erase(List(), this);
+}
 
 }  // namespace Engine

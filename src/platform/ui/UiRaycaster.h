@@ -11,7 +11,7 @@ namespace Engine {
 // Something the event system asks which UI elements lie under a screen point (a canvas's hit
 // tester). Enabled raycasters register themselves; the event system merges their hits.
 class UiRaycaster : public Component {
-public:
+  public:
     // Appends the hits under screenPoint, front first, with depth larger for elements in front.
     virtual void Raycast(Vec2 screenPoint, std::vector<UIHit>& out) const = 0;
     // Canvases drawn later come first in the merged list.
@@ -19,7 +19,7 @@ public:
 
     static const std::vector<UiRaycaster*>& All();
 
-protected:
+  protected:
     void OnEnabled() override;
     void OnDisabled() override;
 };
