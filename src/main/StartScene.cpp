@@ -3,9 +3,16 @@
 #include "core/Client.h"
 #include "core/FPSDisplayer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "services/LayerConst.h"
+
 #include "platform/scene/Scene.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Plinky {
+namespace {
+constexpr int kUiLayer = Game::Const::LayerConst::UI;
+}  // namespace
 
 void BuildStartScene(bool showFps) {
     using Engine::SceneObject;
@@ -16,9 +23,19 @@ void BuildStartScene(bool showFps) {
     cam->orthographicSize = 5.12f;
     cam->farClipPlane = 15.0f;
     cam->backgroundColor = {1.0f, 0xf4 / 255.0f, 0xd6 / 255.0f, 1.0f};  // cream
-    SceneObject* canvas = SceneObject::Create("Canvas");
-    SceneObject::Create("UICamera", canvas->transform());
-    SceneObject::Create("UILayer", canvas->transform());
+    cam->cullingMask = ~(1 << kUiLayer);
+
+    // The canvas covers the screen at a reference height of 1080 units; its camera draws
+    // nothing but the UI, in front of the scene.
+    Engine::Canvas* c = Engine::Canvas::CreateWithCamera("Canvas", "UICamera", 5.12f, kUiLayer);
+    SceneObject* canvas = c->sceneObject();
+    SceneObject* layer =
+        SceneObject::CreateWith<Engine::RectTransform>("UILayer", canvas->transform());
+    layer->SetLayer(kUiLayer);
+    auto* layerRect = static_cast<Engine::RectTransform*>(layer->transform());
+    layerRect->SetAnchors({0, 0}, {1, 1});
+    layerRect->SetSizeDelta({0, 0});
+    c->UpdateLayout();
     SceneObject::Create("EventSystem");
     // Client comes last so that everything its start-up looks for already exists.
     SceneObject* root = SceneObject::Create("Client");

@@ -6,6 +6,7 @@
 #include "platform/device/Screen.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasHitTester.h"
 #include "platform/ui/CanvasWalk.h"
 #include "platform/ui/RectTransform.h"
 
@@ -53,6 +54,22 @@ Canvas* Canvas::Of(const SceneObject* element) {
     for (const SceneObject* o = element; o; o = o->parent())
         if (auto* c = o->GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+Canvas* Canvas::CreateWithCamera(const char* name, const char* cameraName, float orthographicSize,
+                                 int layer) {
+    SceneObject* root = SceneObject::CreateWith<RectTransform>(name);
+    root->SetLayer(layer);
+    SceneObject* camObj = SceneObject::Create(cameraName, root->transform());
+    camObj->SetLayer(layer);
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = orthographicSize;
+    cam->cullingMask = 1 << layer;
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->worldCamera = cam;
+    root->AddComponent<CanvasHitTester>();
+    canvas->UpdateLayout();
+    return canvas;
 }
 
 float Canvas::scaleFactor() const {

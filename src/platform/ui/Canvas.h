@@ -29,6 +29,12 @@ class Canvas : public ComponentT<Canvas> {
     void UpdateLayout();
 
     RectTransform* rectTransform() const;
+
+    // A screen canvas at the scene root: the object (with a hit tester) and, as its child named
+    // cameraName, the orthographic camera that draws it; both on the given layer, which the
+    // camera alone draws.
+    static Canvas* CreateWithCamera(const char* name, const char* cameraName,
+                                    float orthographicSize, int layer);
     static const std::vector<Canvas*>& All();
     // The canvas above a UI element, or null.
     static Canvas* Of(const SceneObject* element);
