@@ -42,7 +42,8 @@ const char* Usage() {
            "                    \"world X Y\"; \"at T key back\")\n"
            "  --screenshot T=F  headless: write the frame at engine time T as the PNG file F\n"
            "                    (repeatable; at the --size of the screen)\n"
-           "  --scene sprites   a built-in engine test scene instead of the app\n";
+           "  --scene NAME      a built-in engine test scene instead of the app: sprites\n"
+           "                    (scene drawing and touches) or ui (a test canvas)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -98,8 +99,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (a == "--scene") {
-            if (!value(o.scene) || o.scene != "sprites")
-                return fail("--scene knows one test scene: sprites");
+            if (!value(o.scene) || (o.scene != "sprites" && o.scene != "ui"))
+                return fail("--scene knows two test scenes: sprites and ui");
         } else {
             return fail("unknown option " + a);
         }

@@ -1,13 +1,14 @@
 #include "main/StartScene.h"
 
 #include "core/Client.h"
+#include "core/ClientConfig.h"
 #include "core/FPSDisplayer.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "services/LayerConst.h"
-
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "services/LayerConst.h"
 
 namespace Plinky {
 namespace {
@@ -35,8 +36,9 @@ void BuildStartScene(bool showFps) {
     auto* layerRect = static_cast<Engine::RectTransform*>(layer->transform());
     layerRect->SetAnchors({0, 0}, {1, 1});
     layerRect->SetSizeDelta({0, 0});
-    c->UpdateLayout();
-    SceneObject::Create("EventSystem");
+    // In the editor the mouse is a pointer of its own; elsewhere fingers are.
+    SceneObject::Create("EventSystem")->AddComponent<Engine::EventSystem>()->processMouse =
+        BasicScript::ClientConfig::PLATFORM == BasicScript::PlatformType::Editor;
     // Client comes last so that everything its start-up looks for already exists.
     SceneObject* root = SceneObject::Create("Client");
     root->AddComponent<Client>();

@@ -12,6 +12,12 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollArea.h"
+#include "platform/ui/UIImage.h"
 
 namespace Plinky {
 namespace {
@@ -134,7 +140,71 @@ class BallToys : public Engine::ComponentT<BallToys> {
     std::vector<Engine::BoxCollider*> hits_;
 };
 
+// A UI element under parent: an image of the colour (and sprite), centred at pos.
+Engine::UIImage* UiImage(Engine::Transform* parent, const char* name, Engine::Vec2 pos,
+                         Engine::Vec2 size, Engine::Color color,
+                         std::shared_ptr<const Engine::Sprite> sprite = nullptr) {
+    Engine::SceneObject* go = Engine::SceneObject::CreateWith<Engine::RectTransform>(name, parent);
+    go->SetLayer(parent->sceneObject()->layer());
+    auto* rt = static_cast<Engine::RectTransform*>(go->transform());
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    auto* img = go->AddComponent<Engine::UIImage>();
+    img->color = color;
+    img->sprite = std::move(sprite);
+    return img;
+}
+
 }  // namespace
+
+void BuildUiTestScene() {
+    Engine::SceneObject* layer = Engine::Scene::Current()->Find("Canvas/UILayer");
+    if (!layer) return;
+    Engine::Transform* root = layer->transform();
+    const Engine::Color cream{1.0f, 0xf4 / 255.0f, 0xd6 / 255.0f, 1.0f};
+    const Engine::Color sky{0x8f / 255.0f, 0xd3 / 255.0f, 1.0f, 1.0f};
+    UiImage(root, "Backdrop", {0, 0}, {4000, 1080}, sky);
+    UiImage(root, "Title", {0, 420}, {1200, 140}, {0xff / 255.0f, 0x7b / 255.0f, 0x6b / 255.0f, 1});
+    auto coral =
+        Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
+    auto sun = Ball(256, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
+    auto berry =
+        Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
+    auto grass =
+        Ball(256, {0x8e, 0xd9, 0x6b, 255}, {0xb9, 0xee, 0x96, 255}, {0x5f, 0xae, 0x48, 255});
+    // Three buttons; a click tints the pressed one darker.
+    const std::shared_ptr<Engine::Sprite> balls[] = {coral, sun, berry};
+    for (int i = 0; i < 3; ++i) {
+        Engine::UIImage* b = UiImage(root, "Btn", {-500.0f + 250 * i, 180}, {200, 200},
+                                     Engine::Color::White(), balls[i]);
+        auto* button = b->sceneObject()->AddComponent<Engine::Button>();
+        Engine::Ref<Engine::UIImage> img(b);
+        button->onClick.push_back([img] {
+            if (img)
+                img->color = img->color.r > 0.9f ? Engine::Color{0.7f, 0.7f, 0.7f, 1}
+                                                 : Engine::Color::White();
+        });
+    }
+    // A panel faded to half by its alpha group: the ball on it fades with it.
+    Engine::UIImage* panel = UiImage(root, "Faded", {500, 180}, {360, 260}, cream);
+    panel->sceneObject()->AddComponent<Engine::AlphaGroup>()->alpha = 0.5f;
+    UiImage(panel->transform(), "Ball", {0, 0}, {200, 200}, Engine::Color::White(), grass);
+
+    // A scroll area: a cream viewport that clips a row of eight balls a finger can drag.
+    Engine::UIImage* viewport = UiImage(root, "ScrollRect", {0, -260}, {1400, 300}, cream);
+    viewport->sceneObject()->AddComponent<Engine::RectMask>();
+    Engine::SceneObject* grid =
+        Engine::SceneObject::CreateWith<Engine::RectTransform>("Grid", viewport->transform());
+    auto* gridRect = static_cast<Engine::RectTransform*>(grid->transform());
+    gridRect->SetSizeDelta({2400, 300});
+    gridRect->SetAnchoredPosition({500, 0});  // its left edge at the viewport's
+    const std::shared_ptr<Engine::Sprite> row[] = {coral, sun, berry, grass};
+    for (int i = 0; i < 8; ++i)
+        UiImage(gridRect, "Item", {-1050.0f + 300 * i, 0}, {240, 240}, Engine::Color::White(),
+                row[i % 4]);
+    auto* scroll = viewport->sceneObject()->AddComponent<Engine::ScrollArea>();
+    scroll->content = gridRect;
+}
 
 void BuildSpriteTestScene() {
     // Strips are 2 px wide: scale x by 1300 to cover ±13 units; height 256 px = 2.56 units.

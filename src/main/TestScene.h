@@ -6,4 +6,8 @@ namespace Plinky {
 // at different depths, one mirrored and one tinted. Touching a ball lights it up.
 void BuildSpriteTestScene();
 
+// A test canvas ("--scene ui"): a title, three ball buttons, a panel faded to half by its alpha
+// group, and a scroll area whose row of balls a finger can drag.
+void BuildUiTestScene();
+
 }  // namespace Plinky

@@ -201,3 +201,31 @@ TEST_F(HeadlessRun, TheFpsOverlayDrawsItsButtonInTheTopLeftCorner) {
             if (png.At(x, y)[0] > 200) ++bright;
     EXPECT_GT(bright, 10);
 }
+
+// The test canvas through the real executable: a tapped button darkens, the row in the scroll area
+// moves under a drag and stays clipped to its viewport.
+TEST_F(HeadlessRun, TheTestCanvasAnswersTapsAndDrags) {
+    const char* root = std::getenv("PLINKY_SOURCE_DIR");
+    if (!root) GTEST_SKIP() << "PLINKY_SOURCE_DIR is set by CTest";
+    fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    ProcessResult r = Plinky("--headless --seconds 3 --scene ui --script '" + std::string(root) +
+                             "/scripts/ui-tour.script' --screenshot 0.3='" + before.string() +
+                             "' --screenshot 2.8='" + after.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png a = LoadPng(before), b = LoadPng(after);
+    ASSERT_EQ(a.w, 1920);
+    ASSERT_EQ(b.w, 1920);
+    // The coral button's face (canvas -500, 180 → pixel 460, 360) went darker.
+    EXPECT_GT(a.At(440, 380)[0], 230);
+    EXPECT_LT(b.At(440, 380)[0], 200);
+    // The row moved: the first ball's face at the viewport's left is no longer coral.
+    const unsigned char* p0 = a.At(400, 800);
+    const unsigned char* p1 = b.At(400, 800);
+    EXPECT_NE(int(p0[0]) * 65536 + p0[1] * 256 + p0[2], int(p1[0]) * 65536 + p1[1] * 256 + p1[2]);
+    // Clipped: just left of the viewport (x 260) stays the sky's colour.
+    EXPECT_GT(b.At(250, 800)[2], 240);
+    EXPECT_LT(b.At(250, 800)[0], 160);
+    // The faded panel: cream at half over the sky.
+    const unsigned char* faded = a.At(1300, 250);
+    EXPECT_NEAR(faded[0], (0x8f + 0xff) / 2, 4);
+}

@@ -6,6 +6,7 @@
 
 #include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/ui/AlphaGroup.h"
+#include "platform/ui/RectMask.h"
 #include "support/TestCanvas.h"
 
 using namespace Engine;
@@ -59,4 +60,18 @@ TEST(CanvasPixels, HierarchyOrderAndAlphaGroupsMultiply) {
     // green at 0.25 over the half-white: 0.5 * 0.75 = 0.375 of white, plus a quarter of green
     ExpectNear(f.At(300, 0), {96, 159, 96, 255});
     ExpectNear(f.At(0, 300), {0, 0, 0, 255});
+}
+
+TEST(CanvasPixels, AMaskClipsWhatLiesBelowIt) {
+    CanvasPixels f;
+    ASSERT_TRUE(f.display);
+    UIImage* viewport =
+        TestCanvas::Image(f.ui.root(), "Viewport", {0, 0}, {400, 200}, {0, 0, 1, 1});
+    viewport->sceneObject()->AddComponent<RectMask>();
+    // Half inside the viewport, half out to the right.
+    TestCanvas::Image(viewport->transform(), "Tile", {200, 0}, {200, 100}, {1, 1, 0, 1});
+    ASSERT_TRUE(f.display->RenderAndRead(f.rgba));
+    ExpectNear(f.At(150, 0), {255, 255, 0, 255});
+    ExpectNear(f.At(250, 0), {0, 0, 0, 255});
+    ExpectNear(f.At(-150, 0), {0, 0, 255, 255});
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/CanvasHitTester.h"
+#include "platform/ui/RectMask.h"
 #include "support/TestCanvas.h"
 
 using namespace Engine;
@@ -64,4 +65,13 @@ TEST(HitTest, FollowsScaleAndTheRenderResolution) {
     float cx = 569 + 300 * unit;
     EXPECT_EQ(Under(ui, {cx + 95 * unit, 320}), Names{"Btn"});
     EXPECT_EQ(Under(ui, {cx + 105 * unit, 320}), Names{});
+}
+
+TEST(HitTest, AMaskHidesWhatItClipsFromPointers) {
+    TestCanvas ui;
+    UIImage* viewport = TestCanvas::Image(ui.root(), "Viewport", {0, 0}, {400, 200});
+    viewport->sceneObject()->AddComponent<RectMask>();
+    TestCanvas::Image(viewport->transform(), "Tile", {200, 0}, {200, 100});
+    EXPECT_EQ(Under(ui, {960 + 150, 540}), (Names{"Tile", "Viewport"}));
+    EXPECT_EQ(Under(ui, {960 + 250, 540}), Names{});
 }

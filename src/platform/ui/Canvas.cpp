@@ -25,9 +25,10 @@ void DrawCanvases(int width, int height, DrawList& out) {
         if (!cam) continue;
         canvas->UpdateLayout();
         UiDrawContext ctx = UiDrawContext::For(*cam, width, height);
-        WalkCanvas(canvas->sceneObject(), 1.0f, true, [&](const Graphic& g, float alpha, bool) {
-            if (alpha > 0.0f) g.Populate(ctx, alpha, out);
-        });
+        WalkCanvas(canvas->sceneObject(), 1.0f, true, ctx,
+                   [&](const Graphic& g, float alpha, bool, const UiDrawContext& at) {
+                       if (alpha > 0.0f) g.Populate(at, alpha, out);
+                   });
     }
 }
 
