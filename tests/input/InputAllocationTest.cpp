@@ -1,39 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/input/Input.h"
 #include "platform/input/InputFeed.h"
-
-// Counts heap allocations in this test binary while counting is switched on. The deletes stay out
-// of line so the compiler does not pair an inlined free with operator new and warn.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The library reaches for the nothrow form too (temporary buffers); a sanitizer runtime would
-// otherwise serve it from its own heap and object to our free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/CountingNew.h"
 
 using namespace Engine;
 
@@ -64,16 +33,16 @@ TEST(InputAllocation, SteadyStateFramesDoNotAllocate) {
         PushBusyFrame(f);
         Input::BeginFrame();
     }
-    allocations = 0;
-    counting = true;
     int touchesSeen = 0;
-    for (int f = 20; f < 220; ++f) {
-        PushBusyFrame(f);
-        Input::BeginFrame();
-        touchesSeen += Input::touchCount();
+    {
+        TestSupport::AllocationCounter counter;
+        for (int f = 20; f < 220; ++f) {
+            PushBusyFrame(f);
+            Input::BeginFrame();
+            touchesSeen += Input::touchCount();
+        }
+        EXPECT_EQ(counter.count(), 0);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
     EXPECT_GT(touchesSeen, 0);
     Input::ResetForTests();
 }

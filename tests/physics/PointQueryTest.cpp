@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/CountingNew.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Scene.h"

@@ -1,36 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "support/CountingNew.h"
 #include "uievents/UiEventsFixture.h"
-
-// Counts heap allocations in this test binary while counting is switched on. The deletes stay out
-// of line so the compiler does not pair an inlined free with operator new and warn.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 using namespace UiEventsTest;
@@ -94,14 +65,14 @@ TEST_F(SteadyStateAllocationTest, FramesOfTouchesAllocateNothing) {
         e.Step();
     }
     int before = a->events + b->events;
-    allocations = 0;
-    counting = true;
-    for (int f = 40; f < 240; ++f) {
-        PushFrame(f);
-        e.Step();
+    {
+        TestSupport::AllocationCounter counter;
+        for (int f = 40; f < 240; ++f) {
+            PushFrame(f);
+            e.Step();
+        }
+        EXPECT_EQ(counter.count(), 0);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
     EXPECT_GT(a->events + b->events - before, 200);  // the frames really did send events
 }
 
