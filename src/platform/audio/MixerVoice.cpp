@@ -1,0 +1,94 @@
+#include "platform/audio/MixerVoice.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioClip.h"
+
+namespace Engine {
+
+void MixerVoice::Start(const AudioClip* clip, std::uint64_t frame, bool loop, float volume) {
+    samples_ = clip->samples().data();
+    frames_ = clip->frames();
+    channels_ = clip->channels();
+    position_ = frame;
+    loop_ = loop;
+    playing_ = frames_ > 0;
+    // A fresh sound starts at its own volume: clips begin with their own soft attack.
+    gain_ = target_ = volume;
+    rampLeft_ = 0;
+}
+
+void MixerVoice::Stop() {
+    playing_ = false;
+    position_ = 0;
+    samples_ = nullptr;
+    frames_ = 0;
+}
+
+void MixerVoice::SetVolume(float volume) {
+    if (volume == target_) return;
+    target_ = volume;
+    step_ = (target_ - gain_) / kRampFrames;
+    rampLeft_ = kRampFrames;
+}
+
+void MixerVoice::MixInto(float* stereoOut, int frames) {
+    int done = 0;
+    while (done < frames && WrapOrEnd()) {
+        auto left = static_cast<std::uint64_t>(frames - done);
+        int n = static_cast<int>(std::min(left, frames_ - position_));
+        AddSpan(stereoOut + 2 * done, n);
+        position_ += static_cast<std::uint64_t>(n);
+        done += n;
+    }
+    // Ending inside this block is reported with this block, not the next one.
+    WrapOrEnd();
+}
+
+// At or past the end: the sample after the last is the first again, or the voice is done.
+bool MixerVoice::WrapOrEnd() {
+    if (!playing_) return false;
+    if (position_ < frames_) return true;
+    if (loop_) {
+        position_ %= frames_;
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+void MixerVoice::AddSpan(float* stereoOut, int frames) {
+    const float* in = samples_ + position_ * static_cast<std::uint64_t>(channels_);
+    int ramped = std::min(frames, rampLeft_);
+    AddRamped(stereoOut, in, ramped);
+    AddConstant(stereoOut + 2 * ramped, in + ramped * channels_, frames - ramped);
+}
+
+void MixerVoice::AddRamped(float* stereoOut, const float* in, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        gain_ += step_;
+        float l = in[i * channels_] * gain_;
+        float r = channels_ == 2 ? in[i * 2 + 1] * gain_ : l;
+        stereoOut[2 * i] += l;
+        stereoOut[2 * i + 1] += r;
+    }
+    rampLeft_ -= frames;
+    if (frames > 0 && rampLeft_ == 0) gain_ = target_;  // no drift from summed steps
+}
+
+// The common case, kept branch-free inside the loops so they vectorise.
+void MixerVoice::AddConstant(float* stereoOut, const float* in, int frames) const {
+    const float g = gain_;
+    if (channels_ == 2) {
+        for (int i = 0; i < 2 * frames; ++i)
+            stereoOut[i] += in[i] * g;
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        float s = in[i] * g;  // mono sits in the centre, at full level on both sides
+        stereoOut[2 * i] += s;
+        stereoOut[2 * i + 1] += s;
+    }
+}
+
+}  // namespace Engine
