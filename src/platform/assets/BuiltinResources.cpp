@@ -1,0 +1,96 @@
+#include "platform/assets/BuiltinResources.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/audio/OggDecoder.h"
+#include "platform/device/Log.h"
+
+namespace Engine {
+
+namespace {
+
+struct RootState {
+    std::mutex mutex;
+    std::string folder;
+};
+
+RootState& Root() {
+    static RootState state;
+    return state;
+}
+
+std::string CurrentRoot() {
+    std::lock_guard lock(Root().mutex);
+    return Root().folder;
+}
+
+bool IsPathChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '/' || c == '-';
+}
+
+// The path as it may be shown in a log line: anything outside the allowed set as \xNN, so a
+// rejected path cannot break the line or the trace.
+std::string Printable(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (IsPathChar(c)) {
+            out += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+        out += escaped;
+    }
+    return out;
+}
+
+// Only regular files: reading a directory through a stream buffer throws rather than failing.
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+void BuiltinResources::SetRoot(std::string dataFolder) {
+    std::lock_guard lock(Root().mutex);
+    Root().folder = std::move(dataFolder);
+}
+
+bool BuiltinResources::IsValidPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    if (path.find("..") != std::string_view::npos || path.find("//") != std::string_view::npos)
+        return false;
+    for (char c : path)
+        if (!IsPathChar(c)) return false;
+    return true;
+}
+
+std::shared_ptr<const AudioClip> BuiltinResources::LoadAudioClip(std::string_view path) {
+    if (!IsValidPath(path)) {
+        Log::Warning("Rejected resource path \"" + Printable(path) + "\"");
+        return nullptr;
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(CurrentRoot()) / "Resources" / (std::string(path) + ".ogg");
+    const auto bytes = ReadFile(file);
+    if (!bytes) return nullptr;
+    const std::string name(path.substr(path.rfind('/') + 1));
+    return OggDecoder::Decode(*bytes, name);
+}
+
+}  // namespace Engine
