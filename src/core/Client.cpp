@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "core/ClientConfig.h"
+#include "services/AudioManager.h"
+#include "services/CameraManager.h"
+#include "services/SaveManager.h"
+#include "services/UIManager.h"
 #include "platform/device/CrashReporter.h"
 #include "platform/device/ResourceCollector.h"
 #include "platform/device/Screen.h"
@@ -41,6 +45,13 @@ void Client::Init() {
     Step("SleepTimeout");
     Engine::Screen::SetTargetFrameRate(TARGET_FRAME_RATE);
     Step("TargetFrameRate");
+    // The services come into being in this order: their constructors find the start scene's
+    // camera and canvas. The effect, archive and pool services join as they are built.
+    audioManager = &Game::Manager::AudioManager::Instance();
+    uiManager = &Game::Manager::UIManager::Instance();
+    cameraManager = &Game::Manager::CameraManager::Instance();
+    saveManager = &Game::Manager::SaveManager::Instance();
+    Step("Services");
 }
 
 std::optional<std::pair<int, int>> Client::ResolutionFor(int width, int height) {

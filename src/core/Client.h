@@ -4,6 +4,13 @@
 #include <utility>
 
 #include "core/LoaderQueue.h"
+
+namespace Game::Manager {
+class AudioManager;
+class CameraManager;
+class SaveManager;
+class UIManager;
+}  // namespace Game::Manager
 #include "platform/scene/Component.h"
 
 // The root component of the app: the engine creates it with the start scene and it lives for the
@@ -12,6 +19,12 @@
 class Client : public Engine::ComponentT<Client> {
   public:
     static inline Client* Instance = nullptr;
+
+    // The services, cached; everywhere else they are reached through their Instance.
+    Game::Manager::AudioManager* audioManager = nullptr;
+    Game::Manager::UIManager* uiManager = nullptr;
+    Game::Manager::CameraManager* cameraManager = nullptr;
+    Game::Manager::SaveManager* saveManager = nullptr;
 
     // Loaders waiting for a load slot.
     Game::Core::Loader::LoaderQueue loaders;

@@ -25,7 +25,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* Usage() {
     return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps]\n"
            "       plinky --headless (--frames N | --seconds S) [--seed S] [--events FILE]\n"
-           "              [--script FILE] [--screenshot T=FILE.png ...] [--size WxH] [--data DIR]\n"
+           "              [--script FILE] [--screenshot T=FILE.png ...] [--record-audio FILE.wav]\n"
+           "              [--size WxH] [--data DIR]\n"
            "       plinky --help | --version\n"
            "\n"
            "  --windowed        run in a window instead of full screen\n"
@@ -40,6 +41,7 @@ const char* Usage() {
            "  --script FILE     headless: scripted touches (lines \"at T down|move|up|cancel\n"
            "                    FINGER X Y\", X Y screen fractions from the top left, or\n"
            "                    \"world X Y\"; \"at T key back\")\n"
+           "  --record-audio F  headless: record the mixed sound of the whole run as a WAV\n"
            "  --screenshot T=F  headless: write the frame at engine time T as the PNG file F\n"
            "                    (repeatable; at the --size of the screen)\n"
            "  --scene NAME      a built-in engine test scene instead of the app: sprites\n"
@@ -96,6 +98,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 !(t >= 0) || !std::isfinite(t))
                 return fail("--screenshot needs T=FILE.png, for example 1.0=menu.png");
             o.screenshots.emplace_back(t, v.substr(eq + 1));
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudioFile) || o.recordAudioFile.empty())
+                return fail("--record-audio needs a WAV file");
         } else if (a == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (a == "--scene") {
@@ -110,8 +115,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && !o.frames && !o.seconds)
         return fail("--headless needs --frames or --seconds");
     if (!o.headless && (o.frames || o.seconds || !o.eventsFile.empty() || !o.scriptFile.empty() ||
-                        !o.screenshots.empty()))
-        return fail("--frames, --seconds, --events, --script and --screenshot go with --headless");
+                        !o.screenshots.empty() || !o.recordAudioFile.empty()))
+        return fail(
+            "--frames, --seconds, --events, --script, --screenshot and --record-audio go with "
+            "--headless");
     return r;
 }
 

@@ -23,6 +23,7 @@ struct Options {
     int height = 0;
     std::vector<std::pair<double, std::string>> screenshots;  // engine time, PNG file
     std::string scriptFile;
+    std::string recordAudioFile;
     std::string scene;  // a built-in test scene instead of the app
 };
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "services/AudioConst.h"
+#include "services/AudioManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -126,6 +128,7 @@ class BallToys : public Engine::ComponentT<BallToys> {
         if (Engine::Physics2D::OverlapPointAll(at, Engine::Physics2D::kAllLayers, hits_) == 0)
             return;
         held = hits_.front()->transform();
+        Game::Manager::AudioManager::Instance().PlaySound(Game::Const::AudioConst::TOUCH, 0);
         Engine::Vec3 s = held->localScale();
         held->SetLocalScale({s.x * 1.2f, s.y * 1.2f, s.z});
     }

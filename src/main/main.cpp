@@ -10,6 +10,7 @@
 #include "main/DataFolder.h"
 #include "main/StartScene.h"
 #include "main/TestScene.h"
+#include "platform/assets/BuiltinResources.h"
 #include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/backend/headless/HeadlessRunner.h"
 #include "platform/backend/headless/InputScript.h"
@@ -43,6 +44,7 @@ int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
         }
         runner.SetScript(std::move(*script));
     }
+    if (!o.recordAudioFile.empty() && !runner.RecordAudio(o.recordAudioFile)) return 1;
     std::vector<Engine::ScreenshotRequest> shots;
     for (const auto& [t, file] : o.screenshots)
         shots.push_back({t, file});
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(data))
         Engine::Log::Warning("data folder not found: " + data);
     BasicScript::ClientConfig::SetRootFolder(data);
+    Engine::BuiltinResources::SetRoot(data);
     Engine::Random::SeedShared(o.seed);
 
     Engine::Scene scene;

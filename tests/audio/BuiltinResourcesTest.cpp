@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/OggTestEncoder.h"
+#include "support/OggTestEncoder.h"
 #include "platform/assets/BuiltinResources.h"
 #include "render/LogCapture.h"
 

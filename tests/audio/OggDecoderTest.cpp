@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/OggTestEncoder.h"
+#include "support/OggTestEncoder.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/OggDecoder.h"
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/device/Screen.h"
+#include "platform/audio/Mixer.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/render/Gui.h"
@@ -74,6 +75,8 @@ void FrameLoop::Step(double frameTime) {
     if (render_) render_();
     scene_.tasks().ResumeEndOfFrameWaits();
     scene_.FlushDestroys();
+    // Clips the audio thread has let go of are freed here, on the main thread.
+    Mixer::Shared().CollectGarbage();
 
     t.time += dt;
     ++t.frameCount;

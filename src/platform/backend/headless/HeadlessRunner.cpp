@@ -1,9 +1,12 @@
 #include "platform/backend/headless/HeadlessRunner.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 
 #include "platform/backend/headless/HeadlessDisplay.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/backend/headless/InputScript.h"
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
@@ -25,6 +28,28 @@ HeadlessRunner::HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display)
             return cam ? cam->WorldToScreenPoint(Vec3(world)).xy() : world;
         });
     });
+}
+
+bool HeadlessRunner::RecordAudio(const std::string& path) {
+    wav_ = std::make_unique<WavWriter>();
+    if (wav_->Open(path)) return true;
+    Log::Error("headless: cannot write the sound to " + path);
+    wav_.reset();
+    return false;
+}
+
+// The mixer runs in step with the simulated clock: after each frame, whole blocks until the mix
+// has reached the end of that frame's time. A sound asked for during frame N therefore starts at
+// most one block after frame N's audio time, as on a sound card.
+void HeadlessRunner::MixFrame() {
+    long long target = frames_ * kFramesPerFrame;
+    while (mixed_ < target) {
+        Mixer::Shared().Mix(block_, kBlockFrames);
+        mixed_ += kBlockFrames;
+        if (!wav_) continue;
+        long long take = std::min<long long>(kBlockFrames, toRecord_ - recorded_);
+        if (take > 0 && wav_->Write(block_, static_cast<int>(take))) recorded_ += take;
+    }
 }
 
 HeadlessRunner::~HeadlessRunner() {
@@ -56,9 +81,15 @@ void HeadlessRunner::RenderHook() {
 
 bool HeadlessRunner::Run(long long frames) {
     EventTrace::Emit("start", {{"frameTime", kFrameTime}});
+    toRecord_ = (frames_ + frames) * kFramesPerFrame;
     for (long long i = 0; i < frames; ++i) {
         loop_.Step(kFrameTime);
         ++frames_;
+        MixFrame();
+    }
+    if (wav_ && !wav_->Close()) {
+        Log::Error("headless: the sound recording could not be finished");
+        ok_ = false;
     }
     for (; nextShot_ < shots_.size(); ++nextShot_) {
         Log::Warning("no screenshot " + shots_[nextShot_].file + ": the run ended first");

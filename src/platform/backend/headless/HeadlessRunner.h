@@ -10,6 +10,7 @@ namespace Engine {
 
 class HeadlessDisplay;
 class InputScript;
+class WavWriter;
 
 struct ScreenshotRequest {
     double time = 0.0;  // engine time of the frame to draw
@@ -28,6 +29,11 @@ class HeadlessRunner {
     void SetScreenshots(std::vector<ScreenshotRequest> shots);
     // Scripted touches, fed as the engine time reaches them.
     void SetScript(InputScript script);
+    // Records the mixed sound of the whole run (N frames give N/60 s) as a 48 kHz stereo WAV.
+    bool RecordAudio(const std::string& path);
+
+    static constexpr int kBlockFrames = 256;
+    static constexpr int kFramesPerFrame = 48000 / 60;
     // Runs frames frames and writes "start" and "end" to the event trace. False when a
     // screenshot could not be written.
     bool Run(long long frames);
@@ -35,6 +41,7 @@ class HeadlessRunner {
 
   private:
     void RenderHook();
+    void MixFrame();
 
     FrameLoop& loop_;
     HeadlessDisplay* display_;
@@ -43,6 +50,11 @@ class HeadlessRunner {
     std::size_t nextShot_ = 0;
     long long frames_ = 0;
     bool ok_ = true;
+    std::unique_ptr<WavWriter> wav_;
+    long long mixed_ = 0;    // sample frames mixed so far
+    long long recorded_ = 0;  // of them, written to the WAV
+    long long toRecord_ = 0;
+    float block_[kBlockFrames * 2] = {};
 };
 
 }  // namespace Engine

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/audio/Mixer.h"
 #include "platform/backend/sdl/FingerSlots.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
@@ -166,6 +168,7 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     }
     SdlRenderDevice device(renderer);
     RenderDevice::SetCurrent(&device);
+    SdlAudioDevice audio(Mixer::Shared());
     loop.SetRenderHook([&device] {
         Renderer::RenderFrame(device);
         Renderer::EndFrame();
