@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "core/ClientConfig.h"
-#include "services/AudioManager.h"
-#include "services/CameraManager.h"
-#include "services/SaveManager.h"
-#include "services/UIManager.h"
 #include "platform/device/CrashReporter.h"
 #include "platform/device/ResourceCollector.h"
 #include "platform/device/Screen.h"
 #include "platform/loop/Time.h"
 #include "platform/trace/EventTrace.h"
+#include "services/AudioManager.h"
+#include "services/CameraManager.h"
+#include "services/SaveManager.h"
+#include "services/UIManager.h"
 
 using BasicScript::ClientConfig;
 using BasicScript::PlatformType;

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/input/Input.h"
-#include "services/AudioConst.h"
-#include "services/AudioManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollArea.h"
 #include "platform/ui/UIImage.h"
+#include "services/AudioConst.h"
+#include "services/AudioManager.h"
 
 namespace Plinky {
 namespace {

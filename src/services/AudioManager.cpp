@@ -30,7 +30,8 @@ AudioManager::AudioManager() {
     if (!camera) return;  // the start scene always has one; without it there is no channel
     musicPlayer = AddSource();
     musicPlayer->SetLoop(true);
-    for (auto& p : soundsPlayers) p = std::make_unique<AudioPlayer>(AddSource());
+    for (auto& p : soundsPlayers)
+        p = std::make_unique<AudioPlayer>(AddSource());
 }
 
 Engine::AudioSource* AudioManager::AddSource() {
@@ -128,8 +129,8 @@ void AudioManager::PlayAudio(std::string_view rawName, bool isLoop,
 
 void AudioManager::StopAudio(const std::shared_ptr<AudioPlayer>& player) {
     if (!player || !player->source) return;
-    Engine::EventTrace::Emit("audio.stop",
-                             {{"clip", ClipName(*player->source)}, {"loop", player->source->loop()}});
+    Engine::EventTrace::Emit(
+        "audio.stop", {{"clip", ClipName(*player->source)}, {"loop", player->source->loop()}});
     player->source->Stop();
 }
 
@@ -139,7 +140,7 @@ void AudioManager::RemoveAudio(const std::shared_ptr<AudioPlayer>& player) {
     player->source->SetClip(nullptr);
     if (static_cast<int>(audioSources.size()) <= AUDIO_PLAYER_NUM) return;
     std::erase(audioSources, player);
-    Engine::Destroy(player->source.Get());
+    Engine::DestroyImmediate(player->source.Get());
 }
 
 void AudioManager::Clear() {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/OggTestEncoder.h"
 #include "platform/assets/BuiltinResources.h"
 #include "render/LogCapture.h"
+#include "support/OggTestEncoder.h"
 
 using Engine::BuiltinResources;
 namespace fs = std::filesystem;

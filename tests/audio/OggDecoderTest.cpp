@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/OggTestEncoder.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/OggDecoder.h"
+#include "support/OggTestEncoder.h"
 
 using Engine::AudioClip;
 using Engine::OggDecoder;

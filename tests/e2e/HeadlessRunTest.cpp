@@ -9,7 +9,13 @@
 #include <vector>
 
 #include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
+#include "support/OggTestEncoder.h"
 
 namespace fs = std::filesystem;
 
@@ -228,4 +234,63 @@ TEST_F(HeadlessRun, TheTestCanvasAnswersTapsAndDrags) {
     // The faded panel: cream at half over the sky.
     const unsigned char* faded = a.At(1300, 250);
     EXPECT_NEAR(faded[0], (0x8f + 0xff) / 2, 4);
+}
+
+namespace {
+
+// The samples of a 16-bit stereo WAV as the headless run writes it (first channel only).
+std::vector<float> LeftChannel(const fs::path& wav, std::size_t& frames) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> left;
+    frames = 0;
+    if (bytes.size() < 44) return left;
+    std::uint32_t dataSize = 0;
+    std::memcpy(&dataSize, &bytes[40], 4);
+    frames = dataSize / 4;
+    for (std::size_t i = 0; i < frames && 44 + i * 4 + 1 < bytes.size(); ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, &bytes[44 + i * 4], 2);
+        left.push_back(s / 32767.0f);
+    }
+    return left;
+}
+
+}  // namespace
+
+// A tap in frame N starts its sound within one 256-frame block of frame N's audio time, and the
+// recording covers the whole run.
+TEST_F(HeadlessRun, ASoundIsInTheRecordingWithinOneBlockOfItsFrame) {
+    fs::create_directories(dir_ / "data/Resources/Audio");
+    std::vector<float> tone(24000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2 * 3.14159265f * 440 * static_cast<float>(i) / 48000);
+    std::vector<std::uint8_t> ogg = OggTestEncoder::Encode(tone, 1, 48000);
+    std::ofstream(dir_ / "data/Resources/Audio/sound_touch.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+    fs::path script = dir_ / "tap.txt", trace = dir_ / "t.jsonl", wav = dir_ / "run.wav";
+    std::ofstream(script) << "at 0.5 down 0 world -4.0 -1.0\nat 0.6 up 0 world -4.0 -1.0\n";
+    ProcessResult r =
+        Plinky("--headless --frames 90 --scene sprites --data '" + (dir_ / "data").string() +
+               "' --script '" + script.string() + "' --events '" + trace.string() +
+               "' --record-audio '" + wav.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    long long frame = -1;
+    for (const auto& l : Trace(trace))
+        if (l["type"] == "audio.sound" && l["clip"] == "sound_touch") frame = l["frame"];
+    ASSERT_EQ(frame, 30);
+    std::size_t frames = 0;
+    std::vector<float> left = LeftChannel(wav, frames);
+    ASSERT_EQ(frames, 90u * 800u);  // 90 frames at 1/60 s: 1.5 s
+    std::size_t onset = 0;
+    while (onset < left.size() && std::fabs(left[onset]) < 0.02f)
+        ++onset;
+    const std::size_t frameStart = static_cast<std::size_t>(frame) * 800;
+    EXPECT_GE(onset, frameStart);
+    EXPECT_LE(onset, frameStart + 256 + 16);  // a block, and the tone's first rise
+    // And it really is the tone: loud for a while after the onset.
+    float peak = 0;
+    for (std::size_t i = onset; i < onset + 4800 && i < left.size(); ++i)
+        peak = std::max(peak, std::fabs(left[i]));
+    EXPECT_GT(peak, 0.3f);
 }

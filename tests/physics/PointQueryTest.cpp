@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/CountingNew.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Scene.h"
+#include "support/CountingNew.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/device/Screen.h"
 #include "platform/audio/Mixer.h"
+#include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/render/Gui.h"

@@ -1,12 +1,12 @@
 #include "platform/backend/headless/HeadlessRunner.h"
 
 #include <algorithm>
-#include <string>
 #include <cmath>
+#include <string>
 
-#include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/backend/headless/InputScript.h"
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
@@ -23,7 +23,8 @@ HeadlessRunner::HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display)
     loop_.SetRenderHook([this] { RenderHook(); });
     loop_.SetInputHook([this] {
         if (!script_) return;
-        script_->FeedUntil(Time::time(), [](Vec2 world) {
+        // Engine time sums frame times; the slack keeps "at 0.5" on frame 30 at 1/60 s.
+        script_->FeedUntil(Time::time() + 1e-6, [](Vec2 world) {
             Camera* cam = Camera::main();
             return cam ? cam->WorldToScreenPoint(Vec3(world)).xy() : world;
         });

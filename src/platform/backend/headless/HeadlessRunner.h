@@ -51,7 +51,7 @@ class HeadlessRunner {
     long long frames_ = 0;
     bool ok_ = true;
     std::unique_ptr<WavWriter> wav_;
-    long long mixed_ = 0;    // sample frames mixed so far
+    long long mixed_ = 0;     // sample frames mixed so far
     long long recorded_ = 0;  // of them, written to the WAV
     long long toRecord_ = 0;
     float block_[kBlockFrames * 2] = {};
