@@ -1,0 +1,8 @@
+#include "assetc/BuildError.h"
+
+namespace Assetc {
+
+BuildError::BuildError(const std::filesystem::path& file, const std::string& reason)
+    : std::runtime_error(file.string() + ": " + reason), file_(file) {}
+
+}  // namespace Assetc

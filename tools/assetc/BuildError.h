@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace Assetc {
+
+// A source file that cannot be compiled: the build stops and reports the file and the reason.
+class BuildError : public std::runtime_error {
+  public:
+    BuildError(const std::filesystem::path& file, const std::string& reason);
+
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path file_;
+};
+
+}  // namespace Assetc

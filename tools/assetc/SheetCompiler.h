@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+#include "assetc/BuildOutput.h"
+
+namespace Assetc {
+
+// content/sprites/<sheet>/*.svg → the atlas archive "assets/sprite/<sheet>". A plain SVG is one
+// sprite named after its file, drawn at its own size, turning about its pivot marker or its
+// middle. An SVG with named groups is a scene (see SceneImporter): its sprites join the sheet and
+// its object tree becomes available to layouts as "<sheet>/<file name>".
+class SheetCompiler {
+  public:
+    static void Compile(const std::filesystem::path& sheetDir, BuildOutput& out);
+};
+
+}  // namespace Assetc

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assetc/FileIo.h"
+
+namespace Assetc {
+
+// A point in document pixels, from the top-left corner.
+struct SvgPoint {
+    double x = 0, y = 0;
+};
+
+// Node 0 is the whole document; the others are the named groups, each under the nearest named
+// group that holds it (or the document).
+struct SvgNode {
+    std::string id;
+    int parent = -1;
+    std::vector<int> children;
+    std::optional<SvgPoint> pivot;
+};
+
+// The structure of an SVG file as far as sprites need it: its size, its named groups and their
+// pivot markers. A named group is a <g> whose id starts with a capital letter ("Crab",
+// "LeftHand"), which leaves editor-made ids like "g42" or "layer1" alone. A pivot marker is a
+// <circle id="pivot"> or <circle class="pivot">; it belongs to the nearest named group around
+// it and is never drawn. One user unit is one pixel, so the size must be given in px.
+class SvgDocument {
+  public:
+    static SvgDocument Load(const std::filesystem::path& file);
+
+    const std::filesystem::path& file() const { return file_; }
+    const Bytes& bytes() const { return bytes_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<SvgNode>& nodes() const { return nodes_; }
+    bool IsScene() const { return nodes_.size() > 1; }
+
+  private:
+    friend class SvgStructureParser;
+    std::filesystem::path file_;
+    Bytes bytes_;
+    int width_ = 0, height_ = 0;
+    std::vector<SvgNode> nodes_;
+};
+
+}  // namespace Assetc
