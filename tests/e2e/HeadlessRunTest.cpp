@@ -211,8 +211,7 @@ TEST_F(HeadlessRun, TheFpsOverlayDrawsItsButtonInTheTopLeftCorner) {
 // The test canvas through the real executable: a tapped button darkens, the row in the scroll area
 // moves under a drag and stays clipped to its viewport.
 TEST_F(HeadlessRun, TheTestCanvasAnswersTapsAndDrags) {
-    const char* root = std::getenv("PLINKY_SOURCE_DIR");
-    if (!root) GTEST_SKIP() << "PLINKY_SOURCE_DIR is set by CTest";
+    const char* root = PLINKY_SOURCE_DIR;
     fs::path before = dir_ / "before.png", after = dir_ / "after.png";
     ProcessResult r = Plinky("--headless --seconds 3 --scene ui --script '" + std::string(root) +
                              "/scripts/ui-tour.script' --screenshot 0.3='" + before.string() +
