@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/ClientConfig.h"
+#include "core/LoadEvent.h"
+#include "loading/AssetBundleManager.h"
 #include "platform/device/CrashReporter.h"
 #include "platform/device/ResourceCollector.h"
 #include "platform/device/Screen.h"
@@ -49,9 +51,22 @@ void Client::Init() {
     // camera and canvas. The effect, archive and pool services join as they are built.
     audioManager = &Game::Manager::AudioManager::Instance();
     uiManager = &Game::Manager::UIManager::Instance();
+    abManager = &Game::Manager::AssetBundleManager::Instance();
     cameraManager = &Game::Manager::CameraManager::Instance();
     saveManager = &Game::Manager::SaveManager::Instance();
     Step("Services");
+    abManager->Bind(Game::Main::Event::LoadEvent::LOAD_COMPLETE,
+                    Game::Core::EventObjectHandler(this, &Client::OnABManagerInit));
+    abManager->Init();
+    Step("AssetBundleManager.Init");
+}
+
+void Client::OnABManagerInit(Game::Core::BaseEvent&) {
+    abManager->UnBind(Game::Main::Event::LoadEvent::LOAD_COMPLETE,
+                      Game::Core::EventObjectHandler(this, &Client::OnABManagerInit));
+    // The scene controller takes over from here once it exists; until then the start-up ends
+    // with the archives ready.
+    Step("ArchivesReady");
 }
 
 std::optional<std::pair<int, int>> Client::ResolutionFor(int width, int height) {
@@ -76,4 +91,5 @@ void Client::InitCrashReport() {
 void Client::Tick() {
     // C++ has no collector; every 90th frame the asset caches drop what nothing references.
     if (Engine::Time::frameCount() % COLLECT_EVERY == 0) Engine::ResourceCollector::Collect();
+    if (abManager) loaders.StartWaiting(abManager->loadingResNum, ClientConfig::PLATFORM);
 }

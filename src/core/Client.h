@@ -5,7 +5,11 @@
 
 #include "core/LoaderQueue.h"
 
+namespace Game::Core {
+class BaseEvent;
+}
 namespace Game::Manager {
+class AssetBundleManager;
 class AudioManager;
 class CameraManager;
 class SaveManager;
@@ -21,6 +25,7 @@ class Client : public Engine::ComponentT<Client> {
     static inline Client* Instance = nullptr;
 
     // The services, cached; everywhere else they are reached through their Instance.
+    Game::Manager::AssetBundleManager* abManager = nullptr;
     Game::Manager::AudioManager* audioManager = nullptr;
     Game::Manager::UIManager* uiManager = nullptr;
     Game::Manager::CameraManager* cameraManager = nullptr;
@@ -33,7 +38,9 @@ class Client : public Engine::ComponentT<Client> {
     // 960, screens of 960 x 640 or smaller untouched. Empty when the resolution stays.
     static std::optional<std::pair<int, int>> ResolutionFor(int width, int height);
 
-    void AddResourceLoaderLoader(Game::Core::Loader::IQueuedLoader* loader) { loaders.Add(loader); }
+    void AddResourceLoaderLoader(std::shared_ptr<Game::Core::Loader::IQueuedLoader> loader) {
+        loaders.Add(std::move(loader));
+    }
 
     static constexpr int SLEEP_TIMEOUT = 300;
     static constexpr int TARGET_FRAME_RATE = 60;
@@ -49,4 +56,5 @@ class Client : public Engine::ComponentT<Client> {
     void Init();
     void InitResolution();
     void InitCrashReport();
+    void OnABManagerInit(Game::Core::BaseEvent& evt);
 };

@@ -9,8 +9,8 @@ int LoaderQueue::SlotCount(BasicScript::PlatformType platform) {
 }
 
 void LoaderQueue::Forget(const IQueuedLoader* loader) {
-    std::replace(entries_.begin(), entries_.end(), const_cast<IQueuedLoader*>(loader),
-                 static_cast<IQueuedLoader*>(nullptr));
+    for (auto& e : entries_)
+        if (e.get() == loader) e.reset();
 }
 
 void LoaderQueue::StartWaiting(int loadsInProgress, BasicScript::PlatformType platform) {
@@ -19,7 +19,7 @@ void LoaderQueue::StartWaiting(int loadsInProgress, BasicScript::PlatformType pl
     if (limit <= 0) return;
     // An empty entry takes its turn like a loader but starts nothing.
     for (std::size_t i = 0; i < static_cast<std::size_t>(limit) && i < entries_.size(); ++i) {
-        IQueuedLoader* loader = entries_[i];
+        std::shared_ptr<IQueuedLoader> loader = std::move(entries_[i]);
         entries_[i] = nullptr;
         if (loader) loader->BeginLoad();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/ClientConfig.h"
@@ -20,17 +21,18 @@ class LoaderQueue {
   public:
     static int SlotCount(BasicScript::PlatformType platform);
 
-    void Add(IQueuedLoader* loader) { entries_.push_back(loader); }
+    void Add(std::shared_ptr<IQueuedLoader> loader) { entries_.push_back(std::move(loader)); }
     // Empties the entry that holds loader (it went away before its turn).
     void Forget(const IQueuedLoader* loader);
     // One frame's work, given the loads already in progress.
     void StartWaiting(int loadsInProgress, BasicScript::PlatformType platform);
 
-    const std::vector<IQueuedLoader*>& entries() const { return entries_; }
+    const std::vector<std::shared_ptr<IQueuedLoader>>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
 
   private:
-    std::vector<IQueuedLoader*> entries_;  // null where an entry was emptied
+    // The queue keeps a waiting loader alive; null where an entry was emptied.
+    std::vector<std::shared_ptr<IQueuedLoader>> entries_;
 };
 
 }  // namespace Game::Core::Loader

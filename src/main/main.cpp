@@ -10,6 +10,7 @@
 #include "main/DataFolder.h"
 #include "main/StartScene.h"
 #include "main/TestScene.h"
+#include "platform/assets/ArchiveLoad.h"
 #include "platform/assets/BuiltinResources.h"
 #include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/backend/headless/HeadlessRunner.h"
@@ -25,6 +26,9 @@
 namespace {
 
 int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
+    // Archive opens finish on the frame after they start, however fast the disk: a headless run
+    // goes faster than real time and must repeat exactly.
+    Engine::ArchiveLoad::SetFixedFrames(1);
     if (!o.eventsFile.empty() && !Engine::EventTrace::Open(o.eventsFile)) return 1;
     int w = o.width > 0 ? o.width : 1920, h = o.height > 0 ? o.height : 1080;
     Engine::Screen::SetCurrentResolution(w, h);

@@ -26,14 +26,14 @@ struct FakeLoader : IQueuedLoader {
 struct QueueFixture {
     int inProgress = 0;
     std::vector<int> begun;
-    std::vector<std::unique_ptr<FakeLoader>> loaders;
+    std::vector<std::shared_ptr<FakeLoader>> loaders;
     LoaderQueue queue;
 
     void Queue(int count) {
         for (int i = 0; i < count; ++i) {
-            loaders.push_back(std::make_unique<FakeLoader>(static_cast<int>(loaders.size()),
+            loaders.push_back(std::make_shared<FakeLoader>(static_cast<int>(loaders.size()),
                                                            &inProgress, &begun));
-            queue.Add(loaders.back().get());
+            queue.Add(loaders.back());
         }
     }
     void Frame(PlatformType p = PlatformType::Android) { queue.StartWaiting(inProgress, p); }
@@ -47,8 +47,8 @@ TEST(LoaderQueue, TenQueuedLoadersStartEightThenTheRestAsSlotsFree) {
     f.Frame();
     EXPECT_EQ(f.begun, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     ASSERT_EQ(f.queue.entries().size(), 2u);
-    EXPECT_EQ(f.queue.entries()[0], f.loaders[8].get());
-    EXPECT_EQ(f.queue.entries()[1], f.loaders[9].get());
+    EXPECT_EQ(f.queue.entries()[0], f.loaders[8]);
+    EXPECT_EQ(f.queue.entries()[1], f.loaders[9]);
 
     f.Frame();  // eight in progress: the queue is left alone
     EXPECT_EQ(f.begun.size(), 8u);
@@ -91,5 +91,5 @@ TEST(LoaderQueue, AnEmptiedEntryIsSkippedAndRemovedButTakesItsTurn) {
     // Entries 0..2 had their turn; 1 started nothing, so 3 waits for the next frame.
     EXPECT_EQ(f.begun, (std::vector<int>{0, 2}));
     ASSERT_EQ(f.queue.entries().size(), 1u);
-    EXPECT_EQ(f.queue.entries()[0], f.loaders[3].get());
+    EXPECT_EQ(f.queue.entries()[0], f.loaders[3]);
 }

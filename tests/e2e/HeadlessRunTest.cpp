@@ -79,7 +79,8 @@ TEST_F(HeadlessRun, WritesATraceOfStartUpAndTheEnd) {
         if (l["type"] == "startup") steps.push_back(l["step"]);
     }
     EXPECT_EQ(steps, (std::vector<std::string>{"InitResolution", "InitCrashReport", "SleepTimeout",
-                                               "TargetFrameRate", "Services"}));
+                                               "TargetFrameRate", "Services",
+                                               "AssetBundleManager.Init", "ArchivesReady"}));
     EXPECT_EQ(lines.back()["type"], "end");
     EXPECT_EQ(lines.back()["frames"], 120);
     EXPECT_NEAR(lines.back()["t"].get<double>(), 2.0, 1e-9);

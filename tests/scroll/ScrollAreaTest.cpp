@@ -270,6 +270,7 @@ TEST_F(ScrollAreaTest, ContentNotWiderThanViewportStaysPut) {
         float width;
         Movement movement;
     };
+    int calls = 0;  // outlives every case: the listener stays on the area after each one
     for (Case c : {Case{kViewWidth, Movement::Elastic}, Case{400, Movement::Elastic},
                    Case{400, Movement::Clamped}, Case{400, Movement::Unrestricted}}) {
         SCOPED_TRACE(testing::Message() << c.width << " " << static_cast<int>(c.movement));
@@ -277,7 +278,7 @@ TEST_F(ScrollAreaTest, ContentNotWiderThanViewportStaysPut) {
         content->SetSizeDelta({c.width, 300.0f});
         content->SetAnchoredPosition({50, 0});  // wherever it was put
         e.Step();
-        int calls = 0;
+        calls = 0;
         area->onValueChanged = {[&](Vec2) { ++calls; }};
         auto stays = [&] { EXPECT_FLOAT_EQ(X(), 50.0f); };
         DragBy(-200.0f, 5, true, stays);

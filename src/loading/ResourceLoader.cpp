@@ -1,0 +1,168 @@
+#include "loading/ResourceLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Client.h"
+#include "core/ClientConfig.h"
+#include "core/LoadEvent.h"
+#include "core/Trace.h"
+#include "loading/AssetBundleManager.h"
+#include "platform/assets/Layout.h"
+#include "platform/assets/LayoutContext.h"
+#include "platform/trace/EventTrace.h"
+
+namespace Game::Core::Loader {
+
+using BasicScript::ClientConfig;
+using BasicScript::PlatformType;
+using Game::Main::Event::LoadEvent;
+using Game::Manager::AssetBundleData;
+using Game::Manager::AssetBundleManager;
+
+namespace {
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<ResourceLoader> ResourceLoader::Create(std::string path, std::string resourceName,
+                                                       bool dontDestroySprite) {
+    std::shared_ptr<ResourceLoader> loader(new ResourceLoader());
+    loader->path = Lower(std::move(path));
+    loader->resourceName = Lower(std::move(resourceName));
+    loader->dontDestroySprite = dontDestroySprite;
+    return loader;
+}
+
+void ResourceLoader::Load() {
+    if (path.empty()) {
+        Fire(BaseEvent(LoadEvent::LOAD_ERROR));
+        return;
+    }
+    if (resource) {
+        Fire(BaseEvent(LoadEvent::LOAD_COMPLETE));
+        return;
+    }
+    if (Client::Instance) Client::Instance->AddResourceLoaderLoader(shared_from_this());
+}
+
+void ResourceLoader::BeginLoad() {
+    if (Client::Instance) Client::Instance->StartTask(LoadTask(shared_from_this()));
+}
+
+void ResourceLoader::Destroy() {
+    EventObject::Destroy();
+    resource.reset();
+}
+
+void ResourceLoader::Announce(bool complete) {
+    Engine::EventTrace::Emit("load", {{"path", path}, {"result", complete ? "complete" : "error"}});
+    Fire(BaseEvent(complete ? LoadEvent::LOAD_COMPLETE : LoadEvent::LOAD_ERROR));
+}
+
+// Sprites a layout names ("assets/sprite/common:btn") come from the archives it depends on.
+std::shared_ptr<Engine::LayoutAsset> ResourceLoader::BuildLayout(
+    Engine::Archive& archive, const std::vector<AssetBundleRequestData>& deps) {
+    auto bytes = archive.ReadBytes(resourceName);
+    if (!bytes || archive.AssetType(resourceName) != "layout") return nullptr;
+    AssetBundleManager& abm = AssetBundleManager::Instance();
+    Engine::LayoutContext ctx(
+        path, [&](std::string_view ref) -> std::shared_ptr<const Engine::Sprite> {
+            std::size_t colon = ref.find(':');
+            if (colon == std::string_view::npos) return nullptr;
+            std::string_view archivePath = ref.substr(0, colon), sprite = ref.substr(colon + 1);
+            if (archivePath == path) return archive.LoadSprite(sprite);
+            for (const auto& d : deps) {
+                if (d.relativePath != archivePath) continue;
+                auto entry = abm.Find(d.url);
+                if (entry && entry->assetBundle) return entry->assetBundle->LoadSprite(sprite);
+            }
+            return nullptr;
+        });
+    std::string json(bytes->begin(), bytes->end());
+    return std::shared_ptr<Engine::LayoutAsset>(Engine::Layout::Build(json, ctx));
+}
+
+Engine::FrameTask ResourceLoader::LoadTask(std::shared_ptr<ResourceLoader> self) {
+    AssetBundleManager& abm = AssetBundleManager::Instance();
+    const bool editor = ClientConfig::PLATFORM == PlatformType::Editor;
+    ++abm.loadingResNum;
+
+    std::vector<AssetBundleRequestData> records;
+    for (const std::string& dep : abm.Dependencies(self->path)) {
+        if (abm.IsCommonResource(dep)) continue;  // the font archive stays open anyway
+        std::string url = ClientConfig::GetPath(dep);
+        std::shared_ptr<AssetBundleData> entry = abm.Find(url);
+        if (entry) {
+            ++entry->quoteNum;
+            while (entry->www && !entry->www->IsDone())
+                co_await Engine::WaitForSeconds(0.02);
+        } else {
+            entry = std::make_shared<AssetBundleData>(Engine::ArchiveLoad::Start(url), 1);
+            abm.loadedResources[url] = entry;
+            co_await Engine::WaitUntilDone(entry->www);
+        }
+        if (!entry->www || !entry->www->archive()) {
+            Trace::LogWarning("依赖资源加载失败：" + url);
+            continue;
+        }
+        entry->assetBundle = entry->www->archive();
+        records.push_back(
+            {entry->www, url, dep,
+             self->dontDestroySprite && url.find("assets/sprite/") != std::string::npos});
+    }
+
+    std::string url = ClientConfig::GetPath(self->path);
+    std::shared_ptr<AssetBundleData> entry = abm.Find(url);
+    if (entry) {
+        ++entry->quoteNum;
+        while (entry->www && !entry->www->IsDone())
+            co_await Engine::WaitForSeconds(0.05);
+    } else {
+        entry = std::make_shared<AssetBundleData>(Engine::ArchiveLoad::Start(url), 1);
+        abm.loadedResources[url] = entry;
+        co_await Engine::WaitUntilDone(entry->www);
+    }
+
+    bool failed = false;
+    // The cache may have been emptied under us (a change of view).
+    if (abm.Find(url) != entry || !entry->www) {
+        Trace::LogWarning("资源加载失败：" + self->path);
+        failed = true;
+        self->Announce(false);
+    } else if (entry->www->archive()) {
+        if (!entry->assetBundle) entry->assetBundle = entry->www->archive();
+        if (!entry->resource) entry->resource = self->BuildLayout(*entry->assetBundle, records);
+        self->resource = entry->resource;
+        // A layout that did not build is a failed load, not a complete one with nothing in it.
+        if (!self->resource) {
+            Trace::Log("资源加载失败：" + url);
+            failed = true;
+            self->Announce(false);
+        } else {
+            self->Announce(true);
+            abm.Release(url);
+        }
+    } else {
+        Trace::Log("资源加载失败：" + url);
+        failed = true;
+        self->Announce(false);
+    }
+
+    if (!editor) {
+        co_await Engine::NextFixedStep();
+    } else {
+        --abm.loadingResNum;
+        co_await Engine::WaitForSeconds(20.0);
+    }
+    for (const auto& r : records)
+        if (abm.Find(r.url)) abm.Release(r.url, r.dontDestroy);
+    records.clear();
+    if (failed) self->Destroy();
+    if (!editor) --abm.loadingResNum;
+}
+
+}  // namespace Game::Core::Loader
