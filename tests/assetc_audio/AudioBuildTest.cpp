@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assetc/audio/AudioBuild.h"
+#include "assetc_audio/ClipProbe.h"
+#include "settings/TempFolder.h"
+
+namespace {
+
+// CTest is meant to pass PLINKY_SOURCE_DIR; without it, the tree this file was compiled from.
+std::filesystem::path ContentAudio() {
+    const char* root = std::getenv("PLINKY_SOURCE_DIR");
+    const std::filesystem::path source =
+        root ? std::filesystem::path(root)
+             : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return source / "content" / "audio";
+}
+
+struct Expected {
+    std::string name;
+    bool song;   // stereo at -18 LUFS; otherwise a mono effect at -16 LUFS
+    bool loops;  // played looped by the app, so its seam must not show
+};
+
+// Every clip the app asks for by name.
+std::vector<Expected> AppClips() {
+    std::vector<Expected> clips = {{"music_main_view", true, true}};
+    for (int i = 1; i <= 6; ++i)
+        clips.push_back({"music_music_" + std::to_string(i), true, true});
+    const char* effects[] = {"sound_touch",        "sound_egg_break",       "sound_egg_create",
+                             "sound_hen",          "sound_bubble_break",    "sound_duck",
+                             "sound_balloon_full", "sound_balloon_explode", "sound_fireworks_fire"};
+    for (const char* e : effects)
+        clips.push_back({e, false, false});
+    for (const char* e : {"sound_balloon_add", "sound_balloon_fly", "sound_bubble"}) {
+        clips.push_back({e, false, true});
+    }
+    for (int i = 1; i <= 3; ++i) {
+        clips.push_back({"sound_chick_" + std::to_string(i), false, false});
+        clips.push_back({"sound_fireworks_explode_" + std::to_string(i), false, false});
+    }
+    return clips;
+}
+
+// The loudest of the first millisecond against the loudest of the clip.
+double OnsetShare(const ClipProbe& clip) {
+    float first = 0, all = 0;
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+        all = std::max(all, std::fabs(clip.samples[i]));
+        if (i < 48u * clip.channels) first = all;
+    }
+    return all > 0 ? first / all : 0;
+}
+
+void Build(const std::filesystem::path& content, const TempFolder& dir) {
+    std::string error;
+    ASSERT_TRUE(Assetc::BuildAudio(content, dir.path / "Audio", dir.path / "work", error)) << error;
+}
+
+void ExpectLevel(const ClipProbe::Levels& l, double seconds, const Expected& e) {
+    EXPECT_LE(l.truePeak, -1.0);
+    if (seconds < 0.4) {
+        // Too short to gate: normalised by peak instead, to -3 dBTP, unless one block of it
+        // would then be louder than the effects around it.
+        EXPECT_LE(l.blockLufs, -15.0);
+        EXPECT_TRUE(std::fabs(l.truePeak + 3.0) <= 1.0 || std::fabs(l.blockLufs + 16.0) <= 1.0)
+            << l.truePeak << " dBTP, " << l.blockLufs << " LUFS in one block";
+    } else {
+        EXPECT_NEAR(l.lufs, e.song ? -18.0 : -16.0, 1.0);
+    }
+}
+
+void ExpectSeamless(const ClipProbe& clip) {
+    const ClipProbe::Seam s = clip.MeasureSeam();
+    EXPECT_TRUE(s.LooksSeamless());
+    std::printf(
+        "    seam: step %.5f (around %.5f, p99 %.5f), kink %.5f (around %.5f, p99 %.5f), rms 20 ms "
+        "%.4f -> %.4f, 50 ms %.4f in [%.4f, %.4f]\n",
+        s.jump, s.localStep, s.typicalStep, s.bend, s.localBend, s.typicalBend, s.rmsBefore,
+        s.rmsAfter, s.seamRms, s.lowRms, s.highRms);
+}
+
+TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
+    TempFolder dir;
+    Build(ContentAudio(), dir);
+    // Set PLINKY_AUDIO_PICTURES to a folder to get a spectrogram of every clip to look at.
+    const char* pictures = std::getenv("PLINKY_AUDIO_PICTURES");
+    for (const Expected& e : AppClips()) {
+        SCOPED_TRACE(e.name);
+        ClipProbe clip;
+        if (!ClipProbe::Load(dir.path / "Audio" / (e.name + ".ogg"), clip)) {
+            ADD_FAILURE() << "missing or unreadable";
+            continue;
+        }
+        EXPECT_EQ(clip.rate, 48000);
+        EXPECT_EQ(clip.channels, e.song ? 2 : 1);
+        EXPECT_GT(clip.Seconds(), 0.1);
+        EXPECT_LT(clip.Seconds(), e.song ? 40.0 : 3.0);
+        const ClipProbe::Levels levels = clip.MeasureLevels();
+        ExpectLevel(levels, clip.Seconds(), e);
+        const double highs = clip.EnergyAbove(8000);
+        if (!e.song) {
+            // Effects are soft: almost nothing above 8 kHz, and no click as a one-shot starts
+            // (a loop's start carries on from its end).
+            EXPECT_LT(highs, 0.01);
+            if (!e.loops) {
+                EXPECT_LT(OnsetShare(clip), 0.3);
+            }
+        }
+        std::printf("%-26s %5.2f s  %d ch  %6.1f LUFS  block %6.1f LUFS  %5.1f dBTP  >8k %.4f%%\n",
+                    e.name.c_str(), clip.Seconds(), clip.channels, levels.lufs, levels.blockLufs,
+                    levels.truePeak, 100 * highs);
+        if (e.loops) {
+            ExpectSeamless(clip);
+        }
+        if (pictures) clip.WriteSpectrogram(std::filesystem::path(pictures) / (e.name + ".png"));
+    }
+}
+
+TEST(AudioBuild, BuildingTwiceGivesTheSameBytes) {
+    TempFolder first, second;
+    Build(ContentAudio(), first);
+    Build(ContentAudio(), second);
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(first.path / "Audio")) {
+        const auto name = entry.path().filename();
+        SCOPED_TRACE(name.string());
+        const auto other = second.path / "Audio" / name;
+        ASSERT_TRUE(std::filesystem::exists(other));
+        EXPECT_TRUE(ReadFile(entry.path().string()) == ReadFile(other.string()));
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(AppClips().size()));
+}
+
+}  // namespace
+
+namespace {
+
+const char* kDing =
+    "name ding\nkind note\ntempo 120\n"
+    "track bell\nprogram 9\nchannel 0\n"
+    "0 1 C5 100\n";
+
+const char* kGroove =
+    "name groove\nkind loop\ntempo 100\nbars 2\n"
+    "track bass\nprogram 33\nchannel 2\n"
+    "0 1 C3 90\n2 1 G2 80\n4 1 A2 90\n6 1.9 F2 80\n"
+    "track drums\nprogram 0\nchannel 9\n"
+    "0 0.5 36 70\n1 0.5 38 50\n"
+    "repeat 4 2\n";
+
+TEST(AudioBuild, NotesAreMonoWithTheirReleaseAndLoopsAreStereoBarsLong) {
+    TempFolder content, out;
+    WriteFile(content / "ding.notes", kDing);
+    WriteFile(content / "groove.notes", kGroove);
+    WriteFile(content / "README.md", "not a note list: ignored\n");
+    Build(content.path, out);
+
+    ClipProbe ding, groove;
+    ASSERT_TRUE(ClipProbe::Load(out.path / "Audio" / "ding.ogg", ding));
+    ASSERT_TRUE(ClipProbe::Load(out.path / "Audio" / "groove.ogg", groove));
+    EXPECT_EQ(ding.channels, 1);
+    EXPECT_GT(ding.Seconds(), 1.0);  // the note is half a second; the bell rings on
+    EXPECT_LT(ding.Seconds(), 7.0);
+    ExpectLevel(ding.MeasureLevels(), ding.Seconds(), {"ding", false, false});
+
+    EXPECT_EQ(groove.channels, 2);
+    EXPECT_EQ(groove.Frames(), 2u * 4 * 60 * 48000 / 100);  // exactly two bars at 100 bpm
+    ExpectLevel(groove.MeasureLevels(), groove.Seconds(), {"groove", true, true});
+    ExpectSeamless(groove);
+    EXPECT_TRUE(std::filesystem::exists(out.path / "work" / "groove.wav"));
+}
+
+TEST(AudioBuild, BrokenSourcesFailNamingTheFileAndWriteNothing) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string reason;  // the error must contain this
+    };
+    const Case cases[] = {
+        {"groove.notes", std::string(kGroove) + "0 1 X9 80\n", "groove.notes:18: bad pitch"},
+        {"ding.notes", "name ding\nkind note\ntempo 120\n", "ding.notes: no track"},
+        {"sound_touch.notes", "name sound_touch\nkind note\ntempo 120\ntrack a\n0 1 C4 80\n",
+         "sound_touch.notes: clip 'sound_touch' is already made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempFolder content, out;
+        WriteFile(content / "ding.notes", kDing);  // a good list beside the broken one
+        WriteFile(content / c.file, c.text);
+        std::string error;
+        EXPECT_FALSE(
+            Assetc::BuildAudio(content.path, out.path / "Audio", out.path / "work", error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(out.path / "Audio"));
+    }
+    TempFolder out;
+    std::string error;
+    EXPECT_FALSE(
+        Assetc::BuildAudio(out.path / "missing", out.path / "Audio", out.path / "work", error));
+    EXPECT_NE(error.find("missing: not a folder"), std::string::npos) << error;
+}
+
+}  // namespace

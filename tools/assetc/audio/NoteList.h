@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assetc/audio/ClipKind.h"
+
+namespace Assetc {
+
+// One note (or a chord: several pitches sharing start, length and velocity). Times in beats.
+struct Note {
+    double start = 0;
+    double length = 0;
+    std::vector<int> pitches;
+    int velocity = 0;
+};
+
+struct Track {
+    std::string name;
+    int program = 0;
+    int channel = 0;
+    int volume = 100;
+    int pan = 64;
+    int reverb = 30;
+    std::vector<Note> notes;
+};
+
+// A clip described as text: a single instrument note, a song or a band loop.
+struct NoteList {
+    std::string name;
+    ClipKind kind = ClipKind::Song;
+    double tempo = 120;
+    int meter = 4;
+    int bars = 0;
+    std::vector<Track> tracks;
+
+    double BeatSeconds() const { return 60.0 / tempo; }
+    double LoopBeats() const { return static_cast<double>(bars) * meter; }
+};
+
+}  // namespace Assetc
