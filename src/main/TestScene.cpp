@@ -97,6 +97,13 @@ Engine::SceneObject* Place(const char* name, std::shared_ptr<const Engine::Sprit
 // that finger until it lifts. Several fingers carry several balls.
 class BallToys : public Engine::ComponentT<BallToys> {
   protected:
+    // The menu tune plays softly under the toys.
+    void OnFirstEnable() override {
+        Game::Manager::AudioManager& audio = Game::Manager::AudioManager::Instance();
+        audio.PlayMusic(Game::Const::AudioConst::MUSIC_MAIN_VIEW);
+        audio.SetMusicVolume(0.6f);
+    }
+
     void Tick() override {
         Engine::Camera* cam = Engine::Camera::main();
         if (!cam) return;

@@ -12,10 +12,7 @@
 #include "assetc/ManifestCompiler.h"
 #include "assetc/SheetCompiler.h"
 
-#if __has_include("assetc/audio/AudioBuild.h")
 #include "assetc/audio/AudioBuild.h"
-#define ASSETC_HAS_AUDIO 1
-#endif
 
 namespace fs = std::filesystem;
 
@@ -36,13 +33,9 @@ void CheckLayout(const fs::path& content) {
 void BuildAudioClips(const BuildOptions& options) {
     fs::path audio = options.content / "audio";
     if (!fs::is_directory(audio)) return;
-#ifdef ASSETC_HAS_AUDIO
     std::string error;
     if (!BuildAudio(audio, options.out / "Resources" / "Audio", options.work / "audio", error))
         throw BuildError(audio, error.empty() ? "audio build failed" : error);
-#else
-    throw BuildError(audio, "this asset compiler was built without audio support");
-#endif
 }
 
 std::set<std::string> PreviousOutputs(const fs::path& work) {
