@@ -82,6 +82,19 @@ std::vector<std::string> AssetBundleManager::Dependencies(std::string_view relat
     return manifest ? manifest->GetAllDependencies(relativePath) : std::vector<std::string>{};
 }
 
+std::shared_ptr<AssetBundleData> AssetBundleManager::Acquire(const std::string& url,
+                                                             bool& created) {
+    created = false;
+    if (auto entry = Find(url)) {
+        ++entry->quoteNum;
+        return entry;
+    }
+    created = true;
+    auto entry = std::make_shared<AssetBundleData>(Engine::ArchiveLoad::Start(url), 1);
+    loadedResources[url] = entry;
+    return entry;
+}
+
 std::shared_ptr<AssetBundleData> AssetBundleManager::Find(const std::string& url) const {
     auto it = loadedResources.find(url);
     return it == loadedResources.end() ? nullptr : it->second;

@@ -40,6 +40,9 @@ class AssetBundleManager : public Game::Core::Singleton<AssetBundleManager> {
     bool IsCommonResource(std::string_view relativePath) const;
     // Every archive a relative path depends on, in the manifest's order; none without a manifest.
     std::vector<std::string> Dependencies(std::string_view relativePath) const;
+    // The cache entry of a full path, its count raised; a new entry (count 1, its load started)
+    // when there is none. created says which, since a new load is waited for differently.
+    std::shared_ptr<AssetBundleData> Acquire(const std::string& url, bool& created);
     // The cache entry of a full path, or null.
     std::shared_ptr<AssetBundleData> Find(const std::string& url) const;
     // Lowers an entry's count and, at 0 or less, disposes and removes it (unless kept).

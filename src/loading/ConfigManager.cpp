@@ -15,20 +15,13 @@
 #include "platform/device/Log.h"
 #include "platform/device/MemoryStream.h"
 #include "platform/device/Random.h"
+#include "utils/TextUtil.h"
 
 namespace Game::Manager {
 
 using BasicScript::ClientConfig;
 using Game::Main::Event::GameEvent;
 using Game::Main::Event::LoadEvent;
-
-namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-}  // namespace
 
 void ConfigManager::Init() {
     loadedNum = 0;
@@ -52,7 +45,7 @@ bool ConfigManager::ParseUntilPause() {
         Engine::TextAsset& asset = txtScript[static_cast<std::size_t>(index)];
         std::vector<std::uint8_t> bytes = asset.bytes;
         Engine::ScrambleSettings::Scramble(bytes);
-        ParseFile(Lower(asset.name + ".bytes"), bytes);
+        ParseFile(Game::Utils::ToLower(asset.name + ".bytes"), bytes);
         ++loadedNum;
         ++waitSign;
         ++index;

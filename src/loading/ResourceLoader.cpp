@@ -11,6 +11,7 @@
 #include "platform/assets/Layout.h"
 #include "platform/assets/LayoutContext.h"
 #include "platform/trace/EventTrace.h"
+#include "utils/TextUtil.h"
 
 namespace Game::Core::Loader {
 
@@ -20,19 +21,11 @@ using Game::Main::Event::LoadEvent;
 using Game::Manager::AssetBundleData;
 using Game::Manager::AssetBundleManager;
 
-namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-}  // namespace
-
 std::shared_ptr<ResourceLoader> ResourceLoader::Create(std::string path, std::string resourceName,
                                                        bool dontDestroySprite) {
     std::shared_ptr<ResourceLoader> loader(new ResourceLoader());
-    loader->path = Lower(std::move(path));
-    loader->resourceName = Lower(std::move(resourceName));
+    loader->path = Game::Utils::ToLower(std::move(path));
+    loader->resourceName = Game::Utils::ToLower(std::move(resourceName));
     loader->dontDestroySprite = dontDestroySprite;
     return loader;
 }
@@ -95,16 +88,11 @@ Engine::FrameTask ResourceLoader::LoadTask(std::shared_ptr<ResourceLoader> self)
     for (const std::string& dep : abm.Dependencies(self->path)) {
         if (abm.IsCommonResource(dep)) continue;  // the font archive stays open anyway
         std::string url = ClientConfig::GetPath(dep);
-        std::shared_ptr<AssetBundleData> entry = abm.Find(url);
-        if (entry) {
-            ++entry->quoteNum;
-            while (entry->www && !entry->www->IsDone())
-                co_await Engine::WaitForSeconds(0.02);
-        } else {
-            entry = std::make_shared<AssetBundleData>(Engine::ArchiveLoad::Start(url), 1);
-            abm.loadedResources[url] = entry;
-            co_await Engine::WaitUntilDone(entry->www);
-        }
+        bool created = false;
+        std::shared_ptr<AssetBundleData> entry = abm.Acquire(url, created);
+        if (created) co_await Engine::WaitUntilDone(entry->www);
+        while (entry->www && !entry->www->IsDone())
+            co_await Engine::WaitForSeconds(0.02);
         if (!entry->www || !entry->www->archive()) {
             Trace::LogWarning("依赖资源加载失败：" + url);
             continue;
@@ -116,16 +104,11 @@ Engine::FrameTask ResourceLoader::LoadTask(std::shared_ptr<ResourceLoader> self)
     }
 
     std::string url = ClientConfig::GetPath(self->path);
-    std::shared_ptr<AssetBundleData> entry = abm.Find(url);
-    if (entry) {
-        ++entry->quoteNum;
-        while (entry->www && !entry->www->IsDone())
-            co_await Engine::WaitForSeconds(0.05);
-    } else {
-        entry = std::make_shared<AssetBundleData>(Engine::ArchiveLoad::Start(url), 1);
-        abm.loadedResources[url] = entry;
-        co_await Engine::WaitUntilDone(entry->www);
-    }
+    bool created = false;
+    std::shared_ptr<AssetBundleData> entry = abm.Acquire(url, created);
+    if (created) co_await Engine::WaitUntilDone(entry->www);
+    while (entry->www && !entry->www->IsDone())
+        co_await Engine::WaitForSeconds(0.05);
 
     bool failed = false;
     // The cache may have been emptied under us (a change of view).

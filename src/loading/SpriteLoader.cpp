@@ -53,16 +53,11 @@ Engine::FrameTask SpriteLoader::LoadTask(std::shared_ptr<SpriteLoader> self) {
     std::string url = ClientConfig::GetPath(self->path);
     std::shared_ptr<AssetBundleData> entry;
     if (!self->isCommonRes) {
-        entry = abm.Find(url);
-        if (entry) {
-            ++entry->quoteNum;
-            while (entry->www && !entry->www->IsDone())
-                co_await Engine::WaitForSeconds(0.05);
-        } else {
-            entry = std::make_shared<AssetBundleData>(Engine::ArchiveLoad::Start(url), 1);
-            abm.loadedResources[url] = entry;
-            co_await Engine::WaitUntilDone(entry->www);
-        }
+        bool created = false;
+        entry = abm.Acquire(url, created);
+        if (created) co_await Engine::WaitUntilDone(entry->www);
+        while (entry->www && !entry->www->IsDone())
+            co_await Engine::WaitForSeconds(0.05);
     } else {
         // Kept out of the shared cache: an existing entry is taken over, else a private load.
         entry = abm.Find(url);
