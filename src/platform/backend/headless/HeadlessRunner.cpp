@@ -1,6 +1,7 @@
 #include "platform/backend/headless/HeadlessRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -83,11 +84,19 @@ void HeadlessRunner::RenderHook() {
 bool HeadlessRunner::Run(long long frames) {
     EventTrace::Emit("start", {{"frameTime", kFrameTime}});
     toRecord_ = (frames_ + frames) * kFramesPerFrame;
+    // Wall-clock cost of the frames, for the trace: the headless mode doubles as a benchmark.
+    auto began = std::chrono::steady_clock::now();
+    double slowest = 0.0;
     for (long long i = 0; i < frames; ++i) {
+        auto frameBegan = std::chrono::steady_clock::now();
         loop_.Step(kFrameTime);
         ++frames_;
         MixFrame();
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - frameBegan)
+                                        .count());
     }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (wav_ && !wav_->Close()) {
         Log::Error("headless: the sound recording could not be finished");
         ok_ = false;
@@ -96,7 +105,10 @@ bool HeadlessRunner::Run(long long frames) {
         Log::Warning("no screenshot " + shots_[nextShot_].file + ": the run ended first");
         ok_ = false;
     }
-    EventTrace::Emit("end", {{"frames", frames_}});
+    EventTrace::Emit("end", {{"frames", frames_},
+                             {"wallSeconds", wall},
+                             {"meanFrameMs", frames > 0 ? wall * 1000.0 / frames : 0.0},
+                             {"slowestFrameMs", slowest}});
     return ok_;
 }
 
