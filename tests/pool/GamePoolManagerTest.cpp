@@ -115,3 +115,11 @@ TEST_F(GamePoolManagerTest, EffectOfAnUnknownPoolIsNull) {
     EXPECT_EQ(EffectManager::Instance().ShowEffect("Missing", {0, 0, 0}, 1.0f), nullptr);
     EXPECT_TRUE(log.Contains("Missing"));
 }
+
+TEST_F(GamePoolManagerTest, ClientStartUpMakesBothServices) {
+    ASSERT_FALSE(GamePoolManager::HasInstance());
+    e.Step();  // the start scene's client runs its start-up
+    EXPECT_TRUE(EffectManager::HasInstance());
+    ASSERT_TRUE(GamePoolManager::HasInstance());
+    EXPECT_EQ(pools().poolRoot->parent(), UIManager::Instance().canvas.Get());
+}
