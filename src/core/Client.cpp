@@ -12,6 +12,8 @@
 #include "platform/trace/EventTrace.h"
 #include "services/AudioManager.h"
 #include "services/CameraManager.h"
+#include "services/EffectManager.h"
+#include "services/GamePoolManager.h"
 #include "services/SaveManager.h"
 #include "services/UIManager.h"
 
@@ -48,12 +50,14 @@ void Client::Init() {
     Engine::Screen::SetTargetFrameRate(TARGET_FRAME_RATE);
     Step("TargetFrameRate");
     // The services come into being in this order: their constructors find the start scene's
-    // camera and canvas. The effect, archive and pool services join as they are built.
+    // camera and canvas; the pool root goes under that canvas.
     audioManager = &Game::Manager::AudioManager::Instance();
     uiManager = &Game::Manager::UIManager::Instance();
+    Game::Manager::EffectManager::Instance();
     abManager = &Game::Manager::AssetBundleManager::Instance();
     cameraManager = &Game::Manager::CameraManager::Instance();
     saveManager = &Game::Manager::SaveManager::Instance();
+    Game::Manager::GamePoolManager::Instance();
     Step("Services");
     abManager->Bind(Game::Main::Event::LoadEvent::LOAD_COMPLETE,
                     Game::Core::EventObjectHandler(this, &Client::OnABManagerInit));
