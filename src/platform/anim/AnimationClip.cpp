@@ -122,11 +122,15 @@ const ClipKey* ClipTrack::SpriteAt(float t) const {
 std::vector<AnimationClip> AnimationClip::ParseAll(std::string_view text, std::string& error) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return error = "clips are not valid JSON", std::vector<AnimationClip>{};
-    const json* list = doc.is_object() && doc.contains("clips") ? &doc["clips"] : nullptr;
-    if (!list || !list->is_array())
+    if (!doc.is_object() || !doc.contains("clips"))
         return error = "no \"clips\" array", std::vector<AnimationClip>{};
+    return FromJson(doc["clips"], error);
+}
+
+std::vector<AnimationClip> AnimationClip::FromJson(const json& list, std::string& error) {
+    if (!list.is_array()) return error = "\"clips\" is not an array", std::vector<AnimationClip>{};
     std::vector<AnimationClip> clips;
-    for (const auto& c : *list) {
+    for (const auto& c : list) {
         AnimationClip clip;
         if (!ParseClip(c, clip, error)) return {};
         clips.push_back(std::move(clip));

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/math/Vec2.h"
 #include "platform/render/Sprite.h"
 
@@ -47,6 +49,8 @@ struct AnimationClip {
 
     // All clips of a document; an empty result with error set when it is malformed.
     static std::vector<AnimationClip> ParseAll(std::string_view json, std::string& error);
+    // The same from the "clips" array itself (layouts carry it inline).
+    static std::vector<AnimationClip> FromJson(const nlohmann::json& clips, std::string& error);
 };
 
 }  // namespace Engine
