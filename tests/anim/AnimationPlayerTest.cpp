@@ -24,7 +24,8 @@ constexpr const char* kClips = R"({"clips": [
     {"property": "scale", "keys": [[0, 1], [1, [3, 5]]]},
     {"property": "alpha", "keys": [[0, 1], [1, 0]]}]},
   {"name": "Spin", "length": 0.5, "loop": true, "tracks": [
-    {"property": "rotation", "keys": [[0, 0], [0.5, 180]]}]},
+    {"property": "rotation", "keys": [[0, 0], [0.5, 180]]},
+    {"path": "Tail", "property": "alpha", "keys": [[0, 0]]}]},
   {"name": "Blink", "length": 0.5, "tracks": [
     {"property": "sprite", "keys": [[0, "open"], [0.25, "shut"], [0.5, "missing"]]},
     {"path": "Wing", "property": "alpha", "keys": [[0, 0.2], [0.5, 0.2]]},
@@ -118,6 +119,7 @@ TEST_F(PlayerFixture, UnknownStateIsLoggedAndChangesNothing) {
     player->Play("Spin");
     EXPECT_FALSE(player->Play("Nope"));
     EXPECT_TRUE(log.Contains("no state \"Nope\""));
+    EXPECT_TRUE(log.Contains("no object \"Tail\""));  // the rest of Spin still plays
     EXPECT_EQ(player->currentState(), "Spin");
     EXPECT_TRUE(player->IsPlaying());
 }

@@ -155,3 +155,21 @@ TEST_F(SkeletonFixture, InstantiatedCopyPosesItsOwnBones) {
     ExpectNear(copy->FindChild("root")->transform()->position(), 1, 1);
     ExpectNear(World("root"), 1, 0);  // the original still waves
 }
+
+TEST_F(SkeletonFixture, AQueuedAnimationLetsALoopFinishThePassItIsIn) {
+    anim->SetAnimation("idle", true);
+    engine.Step(90);  // halfway through the second pass
+    anim->AddAnimation("jump", false, 0);
+    engine.Step(29);
+    EXPECT_EQ(anim->currentAnimationName(), "idle");
+    engine.Step(1);  // 2 s: the second pass ends
+    EXPECT_EQ(anim->currentAnimationName(), "jump");
+}
+
+TEST_F(SkeletonFixture, ASecondSkeletonReplacesTheFirstsObjects) {
+    std::string error;
+    anim->SetSkeleton(SkeletonData::Parse(R"({"bones": [{"name": "root"}]})", error), nullptr);
+    EXPECT_EQ(owner->childCount(), 1);
+    EXPECT_EQ(anim->FindBone("arm"), nullptr);
+    EXPECT_EQ(anim->currentAnimationName(), "");
+}

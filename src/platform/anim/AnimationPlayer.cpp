@@ -46,6 +46,11 @@ bool AnimationPlayer::Play(std::string_view name) {
     state_ = clip->name;
     time_ = 0.0f;
     playing_ = true;
+    // Said once per play, not per frame: a wrong path in a clip is an authoring slip.
+    for (const auto& track : clip->tracks)
+        if (sceneObject() && !sceneObject()->FindChild(track.path))
+            Log::Warning("AnimationPlayer: state \"" + state_ + "\": no object \"" + track.path +
+                         "\" under \"" + sceneObject()->name() + "\"");
     Apply();  // the first frame shows at once, not a frame late
     return true;
 }

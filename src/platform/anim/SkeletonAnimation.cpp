@@ -7,6 +7,7 @@
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/CloneMap.h"
+#include "platform/scene/Scene.h"
 
 namespace Engine {
 
@@ -48,7 +49,8 @@ bool SkeletonAnimation::AddAnimation(std::string_view name, bool loop, float del
     const SkeletonAnimationData* anim = Lookup(name);
     if (!anim) return false;
     if (current_.animation) {
-        queue_.push_back({anim, loop, delay});
+        queue_.push_back({anim, loop, delay, 0.0});
+        if (queue_.size() == 1) ScheduleNext();
         return true;
     }
     current_ = {anim, loop, 0.0f};
@@ -87,6 +89,8 @@ void SkeletonAnimation::Tick() {
 }
 
 void SkeletonAnimation::Build(const SpriteResolver& resolve) {
+    for (const auto& b : bones_)
+        if (SceneObject* o = b.Get(); o && o->parent() == sceneObject()) DestroyImmediate(o);
     bones_.clear();
     slots_.clear();
     sprites_.clear();
@@ -121,14 +125,25 @@ void SkeletonAnimation::ResolveSprite(const std::string& name, const SpriteResol
     sprites_.emplace(name, std::move(sprite));
 }
 
+// The next entry starts delay after the end of the current pass: a loop that has run for a
+// while finishes the pass it is in rather than being cut off.
+void SkeletonAnimation::ScheduleNext() {
+    double d = current_.animation->duration;
+    double end = d;
+    if (current_.loop && d > 0.0)
+        end = (std::floor(std::max(0.0, time_) / d + kTimeSlack) + 1.0) * d;
+    if (!current_.loop && time_ > d) end = time_;  // ended a while ago: the delay counts from now
+    TrackEntry& next = queue_.front();
+    next.startAt = std::max(0.0, end + next.delay);
+}
+
 void SkeletonAnimation::Advance(double dt) {
     time_ += dt;
-    while (!queue_.empty()) {
-        double startAt = std::max(0.0, double(current_.animation->duration) + queue_.front().delay);
-        if (time_ + kTimeSlack < startAt) break;
-        time_ -= startAt;
+    while (!queue_.empty() && time_ + kTimeSlack >= queue_.front().startAt) {
+        time_ -= queue_.front().startAt;
         current_ = queue_.front();
         queue_.pop_front();
+        if (!queue_.empty()) ScheduleNext();
     }
 }
 

@@ -28,13 +28,14 @@ class SkeletonAnimation : public ComponentT<SkeletonAnimation> {
 
     // Builds the bone and slot objects in the setup pose. A sprite the resolver cannot find is
     // logged and its slot shows nothing.
+    // A second call replaces the objects the first one built.
     void SetSkeleton(std::shared_ptr<const SkeletonData> data, const SpriteResolver& resolve);
 
     // Plays name on track 0 now, replacing the current animation and the queue.
     bool SetAnimation(std::string_view name, bool loop);
     // Queues name to follow: it starts delay seconds after the end of the animation before it
-    // (the current one's first pass, or the previous queued one). With nothing on the track it
-    // is set at once and holds its first frame for delay seconds.
+    // (for a looping one, the end of the pass it is in when its successor is lined up). With
+    // nothing on the track it is set at once and holds its first frame for delay seconds.
     bool AddAnimation(std::string_view name, bool loop, float delay);
     // Empty when the track is empty.
     const std::string& currentAnimationName() const;
@@ -55,11 +56,13 @@ class SkeletonAnimation : public ComponentT<SkeletonAnimation> {
         const SkeletonAnimationData* animation = nullptr;
         bool loop = false;
         float delay = 0.0f;
+        double startAt = 0.0;  // in the current entry's time, once this is next in line
     };
 
     const SkeletonAnimationData* Lookup(std::string_view name) const;
     void Build(const SpriteResolver& resolve);
     void ResolveSprite(const std::string& name, const SpriteResolver& resolve);
+    void ScheduleNext();
     void Advance(double dt);
     void Pose();
 
