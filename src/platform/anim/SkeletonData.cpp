@@ -1,0 +1,250 @@
+#include "platform/anim/SkeletonData.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/Log.h"
+
+namespace Engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Parsing stops at the first malformed value; this carries what and where.
+struct ParseError {
+    std::string message;
+};
+
+void Warn(const std::string& message) {
+    Log::Warning("Skeleton: " + message);
+}
+
+float Number(const json& o, const char* key, float fallback, const std::string& where) {
+    auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    if (!it->is_number()) throw ParseError{where + ": \"" + key + "\" is not a number"};
+    return it->get<float>();
+}
+
+std::string String(const json& o, const char* key, const std::string& where, bool required) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) {
+        if (required) throw ParseError{where + ": \"" + key + "\" is missing"};
+        return {};
+    }
+    if (!it->is_string()) throw ParseError{where + ": \"" + key + "\" is not a string"};
+    return it->get<std::string>();
+}
+
+const json& Object(const json& v, const std::string& where) {
+    if (!v.is_object()) throw ParseError{where + " is not an object"};
+    return v;
+}
+
+const json* Array(const json& o, const char* key, const std::string& where) {
+    auto it = o.find(key);
+    if (it == o.end()) return nullptr;
+    if (!it->is_array()) throw ParseError{where + ": \"" + key + "\" is not an array"};
+    return &*it;
+}
+
+void ParseBones(const json& doc, SkeletonData& data) {
+    const json* bones = Array(doc, "bones", "skeleton");
+    if (!bones) throw ParseError{"skeleton: \"bones\" is missing"};
+    for (std::size_t i = 0; i < bones->size(); ++i) {
+        std::string where = "bones[" + std::to_string(i) + "]";
+        const json& b = Object((*bones)[i], where);
+        BoneData bone;
+        bone.name = String(b, "name", where, true);
+        if (data.FindBone(bone.name) >= 0)
+            throw ParseError{where + ": bone \"" + bone.name + "\" twice"};
+        // Parents come before their children, which also rules out cycles.
+        if (std::string parent = String(b, "parent", where, false); !parent.empty()) {
+            bone.parent = data.FindBone(parent);
+            if (bone.parent < 0)
+                Warn("bone \"" + bone.name + "\": no parent bone \"" + parent +
+                     "\" before it; made a root");
+        }
+        bone.x = Number(b, "x", 0.0f, where);
+        bone.y = Number(b, "y", 0.0f, where);
+        bone.rotation = Number(b, "rotation", 0.0f, where);
+        bone.scaleX = Number(b, "scaleX", 1.0f, where);
+        bone.scaleY = Number(b, "scaleY", 1.0f, where);
+        data.bones.push_back(std::move(bone));
+    }
+}
+
+void ParseSlots(const json& doc, SkeletonData& data) {
+    const json* slots = Array(doc, "slots", "skeleton");
+    if (!slots) return;
+    for (std::size_t i = 0; i < slots->size(); ++i) {
+        std::string where = "slots[" + std::to_string(i) + "]";
+        const json& s = Object((*slots)[i], where);
+        SlotData slot;
+        slot.name = String(s, "name", where, true);
+        std::string bone = String(s, "bone", where, true);
+        slot.attachment = String(s, "attachment", where, false);
+        slot.order = static_cast<int>(Number(s, "order", static_cast<float>(i), where));
+        slot.bone = data.FindBone(bone);
+        if (slot.bone < 0) {
+            Warn("slot \"" + slot.name + "\": no bone \"" + bone + "\"; slot left out");
+            continue;
+        }
+        data.slots.push_back(std::move(slot));
+    }
+}
+
+template <class Key>
+void SortKeys(std::vector<Key>& keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
+}
+
+BoneTimeline ParseBoneTimeline(const json& keys, BoneTimeline::Type type,
+                               const std::string& where) {
+    BoneTimeline timeline;
+    timeline.type = type;
+    float fallback = type == BoneTimeline::Type::Scale ? 1.0f : 0.0f;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        const json& k = Object(keys[i], at);
+        BoneKey key;
+        key.time = Number(k, "time", 0.0f, at);
+        if (type == BoneTimeline::Type::Rotate) {
+            key.x = Number(k, "angle", 0.0f, at);
+        } else {
+            key.x = Number(k, "x", fallback, at);
+            key.y = Number(k, "y", fallback, at);
+        }
+        std::string error;
+        if (!KeyCurve::FromJson(k.contains("curve") ? &k["curve"] : nullptr, key.curve, error))
+            throw ParseError{at + ": " + error};
+        timeline.keys.push_back(key);
+    }
+    SortKeys(timeline.keys);
+    return timeline;
+}
+
+void ParseAnimationBones(const json& bones, const SkeletonData& data, SkeletonAnimationData& anim) {
+    static const std::pair<const char*, BoneTimeline::Type> types[] = {
+        {"rotate", BoneTimeline::Type::Rotate},
+        {"translate", BoneTimeline::Type::Translate},
+        {"scale", BoneTimeline::Type::Scale}};
+    for (const auto& [boneName, timelines] : Object(bones, anim.name + ".bones").items()) {
+        std::string where = anim.name + ".bones." + boneName;
+        Object(timelines, where);
+        int bone = data.FindBone(boneName);
+        if (bone < 0)
+            Warn("animation \"" + anim.name + "\": no bone \"" + boneName +
+                 "\"; its keys are left out");
+        for (const auto& [key, type] : types) {
+            const json* keys = Array(timelines, key, where);
+            if (!keys) continue;
+            BoneTimeline timeline = ParseBoneTimeline(*keys, type, where + "." + key);
+            timeline.bone = bone;
+            if (bone >= 0) anim.boneTimelines.push_back(std::move(timeline));
+        }
+    }
+}
+
+void ParseAnimationSlots(const json& slots, const SkeletonData& data, SkeletonAnimationData& anim) {
+    for (const auto& [slotName, timelines] : Object(slots, anim.name + ".slots").items()) {
+        std::string where = anim.name + ".slots." + slotName;
+        const json* keys = Array(Object(timelines, where), "attachment", where);
+        if (!keys) continue;
+        AttachmentTimeline timeline;
+        timeline.slot = data.FindSlot(slotName);
+        for (std::size_t i = 0; i < keys->size(); ++i) {
+            std::string at = where + ".attachment[" + std::to_string(i) + "]";
+            const json& k = Object((*keys)[i], at);
+            timeline.keys.push_back({Number(k, "time", 0.0f, at), String(k, "name", at, false)});
+        }
+        SortKeys(timeline.keys);
+        if (timeline.slot < 0)
+            Warn("animation \"" + anim.name + "\": no slot \"" + slotName +
+                 "\"; its keys are left out");
+        else
+            anim.attachmentTimelines.push_back(std::move(timeline));
+    }
+}
+
+float LastKeyTime(const SkeletonAnimationData& anim) {
+    float last = 0.0f;
+    for (const auto& t : anim.boneTimelines)
+        if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
+    for (const auto& t : anim.attachmentTimelines)
+        if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
+    return last;
+}
+
+void ParseAnimations(const json& doc, SkeletonData& data) {
+    auto it = doc.find("animations");
+    if (it == doc.end()) return;
+    for (const auto& [name, a] : Object(*it, "animations").items()) {
+        SkeletonAnimationData anim;
+        anim.name = name;
+        Object(a, name);
+        if (a.contains("bones")) ParseAnimationBones(a["bones"], data, anim);
+        if (a.contains("slots")) ParseAnimationSlots(a["slots"], data, anim);
+        anim.duration = LastKeyTime(anim);
+        data.animations.push_back(std::move(anim));
+    }
+}
+
+// Declared counts are a check on hand-edited files: a wrong one is reported, the lists win.
+void CheckCount(const json& doc, const char* key, std::size_t actual) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (!it->is_number_integer() || it->get<long long>() < 0) {
+        Warn(std::string("\"") + key + "\" is not a count >= 0; ignored");
+        return;
+    }
+    if (it->get<long long>() != static_cast<long long>(actual))
+        Warn(std::string("\"") + key + "\" says " + std::to_string(it->get<long long>()) +
+             ", found " + std::to_string(actual));
+}
+
+}  // namespace
+
+std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "skeleton is not valid JSON";
+        return nullptr;
+    }
+    auto data = std::make_shared<SkeletonData>();
+    try {
+        Object(doc, "skeleton");
+        ParseBones(doc, *data);
+        ParseSlots(doc, *data);
+        ParseAnimations(doc, *data);
+    } catch (const ParseError& e) {
+        error = e.message;
+        return nullptr;
+    }
+    CheckCount(doc, "boneCount", data->bones.size());
+    CheckCount(doc, "slotCount", data->slots.size());
+    return data;
+}
+
+int SkeletonData::FindBone(std::string_view name) const {
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int SkeletonData::FindSlot(std::string_view name) const {
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
+    for (const auto& a : animations)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+}  // namespace Engine
