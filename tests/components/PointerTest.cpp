@@ -97,6 +97,64 @@ TEST_F(DragObjectTest, DraggingAnotherTargetLeavesItsOwnObject) {
     EXPECT_EQ(handle->transform()->localPosition(), handleAt);
 }
 
+// The whole feeding gesture: drag the food with a finger and let go over an eat area (a scene
+// collider where the lifted food ends up) or short of it.
+TEST_F(DragObjectTest, LettingGoOfDraggedFoodOverTheEatArea) {
+    struct Case {
+        float releaseX;
+        const char* expected;
+    };
+    for (const Case& c : {Case{1260, "eat"}, Case{1010, "up"}}) {
+        SCOPED_TRACE(c.releaseX);
+        // Where the food sits after a 300-pixel drag to the right, lifted.
+        SceneObject* mark =
+            SceneObject::CreateWith<RectTransform>("Mark", toy->transform()->parent());
+        mark->transform()->SetLocalPosition({300, 110, 0});
+        Vec3 at = mark->transform()->position();
+        SceneObject* mouth = SceneObject::Create("EatArea");
+        mouth->transform()->SetPosition(at);
+        mouth->AddComponent<BoxCollider>()->size = {0.5f, 0.5f};
+        auto* food = toy->AddComponent<FoodObject>();
+        std::string heard;
+        food->eatComplete = [&](SceneObject*) { heard += "eat"; };
+        food->pointerUpComplete = [&](SceneObject*) { heard += "up"; };
+        toy->transform()->SetLocalPosition({0, 0, 0});
+        ui.e.Step();
+
+        InputFeed::FingerDown(0, {960, 540});
+        ui.e.Step();
+        InputFeed::FingerMove(0, {1100, 540});
+        ui.e.Step();
+        InputFeed::FingerMove(0, {c.releaseX, 540});
+        ui.e.Step(20);
+        InputFeed::FingerUp(0, {c.releaseX, 540});
+        ui.e.Step();
+        EXPECT_EQ(heard, c.expected);
+
+        ui.e.scene.DestroyImmediate(mouth);
+        ui.e.scene.DestroyImmediate(mark);
+        ui.e.scene.DestroyImmediate(food);
+    }
+}
+
+// Without a parent rect there is no space to follow the finger in: a press starts nothing and
+// the element does not move.
+TEST(DragObjectEdgeTest, APressThatCannotBePlacedStartsNoDrag) {
+    TestSupport::TestEngine e;
+    SceneObject* lone = SceneObject::CreateWith<RectTransform>("Lone");
+    lone->transform()->SetLocalPosition({3, 4, 0});
+    auto* drag = lone->AddComponent<DragObject>();
+    e.Step();
+    PointerEventData data;
+    data.position = {500, 500};
+    drag->OnPointerDown(data);
+    data.position = {700, 500};
+    drag->OnDrag(data);
+    e.Step(20);
+    EXPECT_FALSE(drag->isPointerDown);
+    EXPECT_EQ(lone->transform()->localPosition(), Vec3(3, 4, 0));
+}
+
 struct FoodCase {
     const char* name;
     const char* areaName;
