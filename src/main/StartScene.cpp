@@ -1,8 +1,11 @@
 #include "main/StartScene.h"
 
+#include "components/BehaviourComponents.h"
 #include "core/Client.h"
 #include "core/ClientConfig.h"
 #include "core/FPSDisplayer.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +20,10 @@ constexpr int kUiLayer = Game::Const::LayerConst::UI;
 
 void BuildStartScene(bool showFps) {
     using Engine::SceneObject;
+    // Layouts may carry the animation and behaviour components: their types are known before any
+    // layout is built (registering again replaces, so a second start scene is harmless).
+    Engine::RegisterAnimComponents(Engine::ComponentRegistry::Shared());
+    BasicScript::Component::RegisterBehaviourComponents(Engine::ComponentRegistry::Shared());
     SceneObject* camera = SceneObject::Create("Main Camera");
     camera->transform()->SetLocalPosition({0.0f, 0.0f, -6.0f});
     auto* cam = camera->AddComponent<Engine::Camera>();
