@@ -45,7 +45,8 @@ const char* Usage() {
            "  --screenshot T=F  headless: write the frame at engine time T as the PNG file F\n"
            "                    (repeatable; at the --size of the screen)\n"
            "  --scene NAME      a built-in engine test scene instead of the app: sprites\n"
-           "                    (scene drawing and touches) or ui (a test canvas)\n";
+           "                    (scene drawing and touches), ui (a test canvas) or fx (effects\n"
+           "                    and a skeleton)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -104,8 +105,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (a == "--scene") {
-            if (!value(o.scene) || (o.scene != "sprites" && o.scene != "ui"))
-                return fail("--scene knows two test scenes: sprites and ui");
+            if (!value(o.scene) || (o.scene != "sprites" && o.scene != "ui" && o.scene != "fx"))
+                return fail("--scene knows three test scenes: sprites, ui and fx");
         } else {
             return fail("unknown option " + a);
         }

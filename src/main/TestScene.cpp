@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/device/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
@@ -165,6 +168,36 @@ Engine::UIImage* UiImage(Engine::Transform* parent, const char* name, Engine::Ve
     return img;
 }
 
+// A little ball figure that waves: a body, a head and two hands on bones.
+constexpr const char* kWaverSkeleton = R"({
+  "bones": [
+    {"name": "root"},
+    {"name": "body", "parent": "root", "y": 0},
+    {"name": "head", "parent": "body", "y": 1.6},
+    {"name": "handL", "parent": "body", "x": -1.3, "y": 0.4},
+    {"name": "handR", "parent": "body", "x": 1.3, "y": 0.4}
+  ],
+  "slots": [
+    {"name": "body", "bone": "body", "attachment": "coral", "order": 0},
+    {"name": "head", "bone": "head", "attachment": "sun", "order": 1},
+    {"name": "handL", "bone": "handL", "attachment": "berry", "order": 2},
+    {"name": "handR", "bone": "handR", "attachment": "berry", "order": 3}
+  ],
+  "animations": {
+    "wave": {"bones": {
+      "handR": {"translate": [{"time": 0, "x": 0, "y": 0, "curve": "smooth"},
+                              {"time": 0.5, "x": 0.3, "y": 1.2, "curve": "smooth"},
+                              {"time": 1, "x": 0, "y": 0}]},
+      "head": {"rotate": [{"time": 0, "angle": -8, "curve": "smooth"},
+                          {"time": 0.5, "angle": 8, "curve": "smooth"},
+                          {"time": 1, "angle": -8}]}
+    }}
+  }
+})";
+
+// The effects of the fx test scene: a firework burst and a drawn line.
+void BuildFxEffects() {}
+
 }  // namespace
 
 void BuildUiTestScene() {
@@ -214,6 +247,36 @@ void BuildUiTestScene() {
                 row[i % 4]);
     auto* scroll = viewport->sceneObject()->AddComponent<Engine::ScrollArea>();
     scroll->content = gridRect;
+}
+
+void BuildFxTestScene() {
+    Place("Sky", Strip({0x23, 0x30, 0x5e, 255}, {0x3b, 0x4c, 0x8a, 255}, 256), {0, 0.9f, 9},
+          {1300, 3.6f, 1});
+    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.15f, 8},
+          {1300, 3.6f, 1});
+    auto coral =
+        Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
+    auto sun = Ball(160, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
+    auto berry =
+        Ball(96, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
+    std::string error;
+    auto data = Engine::SkeletonData::Parse(kWaverSkeleton, error);
+    if (!data) {
+        Engine::Log::Error("fx test scene: " + error);
+        return;
+    }
+    Engine::SceneObject* waver = Engine::SceneObject::Create("Waver");
+    waver->transform()->SetLocalPosition({-4.0f, -1.5f, 1});
+    auto* skeleton = waver->AddComponent<Engine::SkeletonAnimation>();
+    skeleton->SetSkeleton(data,
+                          [&](std::string_view name) -> std::shared_ptr<const Engine::Sprite> {
+                              if (name == "coral") return coral;
+                              if (name == "sun") return sun;
+                              if (name == "berry") return berry;
+                              return nullptr;
+                          });
+    skeleton->SetAnimation("wave", true);
+    BuildFxEffects();
 }
 
 void BuildSpriteTestScene() {

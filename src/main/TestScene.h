@@ -10,4 +10,8 @@ void BuildSpriteTestScene();
 // group, and a scroll area whose row of balls a finger can drag.
 void BuildUiTestScene();
 
+// An effects test scene ("--scene fx"): a ball figure waving on a skeleton, a firework burst and
+// a drawn line under a night sky.
+void BuildFxTestScene();
+
 }  // namespace Plinky

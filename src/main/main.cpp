@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     Plinky::BuildStartScene(o.fps);
     if (o.scene == "sprites") Plinky::BuildSpriteTestScene();
     if (o.scene == "ui") Plinky::BuildUiTestScene();
+    if (o.scene == "fx") Plinky::BuildFxTestScene();
     if (o.headless) return RunHeadless(o, loop);
     bool mouseIsFinger = BasicScript::ClientConfig::PLATFORM != BasicScript::PlatformType::Editor;
     return Engine::RunInWindow(loop, {o.windowed, o.width, o.height, mouseIsFinger});
