@@ -174,6 +174,8 @@ void ParticleSystem::EmitOne() {
     p.velocity = dir * startSpeed.Pick(rng);
     p.size = startSize.Pick(rng);
     p.rotation = startRotation.Pick(rng);
+    p.cosRotation = std::cos(p.rotation * Mathf::Deg2Rad);
+    p.sinRotation = std::sin(p.rotation * Mathf::Deg2Rad);
     p.age = 0.0f;
     p.color = startColor_;
     p.position = pos;
@@ -228,8 +230,7 @@ void ParticleSystem::Populate(const UiDrawContext& ctx, float alpha, DrawList& o
         Color c = ColorAt(p) * Color(1, 1, 1, alpha);
         if (c.a <= 0.0f) continue;
         float size = SizeAt(p);
-        float rc = std::cos(p.rotation * Mathf::Deg2Rad),
-              rs = std::sin(p.rotation * Mathf::Deg2Rad);
+        float rc = p.cosRotation, rs = p.sinRotation;
         float corners[4][2];
         for (int k = 0; k < 4; ++k) {
             Vec2 e = unit[k] * size;

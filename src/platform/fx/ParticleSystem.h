@@ -91,6 +91,7 @@ class ParticleSystem : public ComponentT<ParticleSystem, Graphic> {
         Vec2 position;  // in the simulation space
         Vec2 velocity;
         float rotation;
+        float cosRotation, sinRotation;  // kept from emission: particles do not spin
         float size;
         float age;
         float lifetime;
