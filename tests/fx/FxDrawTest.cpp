@@ -163,3 +163,29 @@ TEST(FxUiPass, ParticlesUnderACanvasDrawInHierarchyOrder) {
     ASSERT_EQ(list.vertices().size(), 8u);
     EXPECT_NEAR(list.vertices()[0].color.a, 128, 1);  // alpha groups reach the particles
 }
+
+TEST(FxUiPass, CanvasDrawsParticlesBetweenTheirSiblings) {
+    TestSupport::TestCanvas ui;
+    auto display = HeadlessDisplay::Create(1920, 1080);
+    ASSERT_TRUE(display);
+    RenderDevice::SetCurrent(&display->device());
+    TestSupport::TestCanvas::Image(ui.root(), "Below", {0, 0}, {400, 400}, {0, 1, 0, 1});
+    ParticleSystem* ps = Burst({0, 0, 0}, 1, 100.0f, ui.root());
+    ps->sprite = WhitePixel();
+    ps->SetStartColor({1, 0, 0, 1});
+    ps->Clear();
+    ps->Play();
+    ps->Simulate(0.001f);
+    TestSupport::TestCanvas::Image(ui.root(), "Above", {0, 0}, {20, 20}, {0, 0, 1, 1});
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(display->RenderAndRead(rgba));
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 1920 + x) * 4];
+        return Color32{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_GT(at(960, 540).b, 250);       // the image above covers the middle
+    EXPECT_GT(at(960 + 35, 540).r, 250);  // the particle (100 px) over the image below
+    EXPECT_EQ(at(960 + 35, 540).g, 0);
+    EXPECT_GT(at(960 + 120, 540).g, 250);  // past the particle, the image below
+    RenderDevice::SetCurrent(nullptr);
+}

@@ -49,7 +49,7 @@ class ParticleSystem : public ComponentT<ParticleSystem, Graphic> {
     SimulationSpace simulationSpace = SimulationSpace::Local;
     BlendMode blend = BlendMode::Alpha;
     std::shared_ptr<const Sprite> sprite;  // null: a soft round dot
-    std::uint64_t seed = 0;                // 0: draw from Random::Shared()
+    std::uint64_t seed = 0;  // 0: draw from Random::Shared(); else restarts the sequence at Play
 
     ParticleSystem();
 
