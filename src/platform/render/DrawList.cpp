@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/fx/ParticleSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiDrawContext.h"
 
 namespace Engine {
 
@@ -29,6 +33,14 @@ void DrawList::AddQuad(const Texture* texture, BlendMode blend, const float (&c)
     batches_.back().indexCount += 6;
 }
 
+void DrawList::AddQuad(const Texture* texture, BlendMode blend, const float (&c)[4][2], float u0,
+                       float v0, float u1, float v1, const Color32 (&colors)[4]) {
+    AddQuad(texture, blend, c, u0, v0, u1, v1, colors[0]);
+    Vertex* v = &vertices_[vertices_.size() - 4];
+    for (int i = 1; i < 4; ++i)
+        v[i].color = colors[i];
+}
+
 void DrawList::Submit(RenderDevice& device) const {
     for (const DrawBatch& b : batches_) {
         TextureId id = b.texture ? b.texture->DeviceId() : 0;
@@ -37,7 +49,16 @@ void DrawList::Submit(RenderDevice& device) const {
     }
 }
 
-void ScenePass::Build(const Camera& camera, int width, int height, DrawList& out) {
+namespace {
+
+bool Visible(const Camera& camera, const Component& c) {
+    return (camera.cullingMask & (1 << c.sceneObject()->layer())) &&
+           camera.InDepthRange(c.transform()->position().z);
+}
+
+}  // namespace
+
+void ScenePass::Collect(const Camera& camera) {
     items_.clear();
     for (SpriteRenderer* r : SpriteRenderer::Live()) {
         const Sprite* s = r->sprite().get();
@@ -46,42 +67,55 @@ void ScenePass::Build(const Camera& camera, int width, int height, DrawList& out
             r->WarnUndrawableOnce();
             continue;
         }
-        if (!(camera.cullingMask & (1 << r->sceneObject()->layer()))) continue;
-        float z = r->transform()->position().z;
-        if (!camera.InDepthRange(z)) continue;
-        items_.push_back({z, r->serial(), r});
+        if (!Visible(camera, *r)) continue;
+        items_.push_back({r->transform()->position().z, Kind::Sprite, r->serial(), r});
     }
+    for (LineRenderer* l : LineRenderer::Live())
+        if (l->points.size() >= 2 && Visible(camera, *l))
+            items_.push_back({l->transform()->position().z, Kind::Line, l->serial(), l});
+    for (ParticleSystem* p : ParticleSystem::Live())
+        if (p->particleCount() > 0 && !Canvas::Of(p->sceneObject()) && Visible(camera, *p))
+            items_.push_back({p->transform()->position().z, Kind::Particles, p->serial(), p});
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return a.z != b.z ? a.z > b.z : a.serial < b.serial;
+        if (a.z != b.z) return a.z > b.z;
+        return a.kind != b.kind ? a.kind < b.kind : a.serial < b.serial;
     });
+}
 
+void ScenePass::Build(const Camera& camera, int width, int height, DrawList& out) {
+    Collect(camera);
     // World to output pixels (origin top left), folded into one scale and offset per axis.
-    Vec3 cam = camera.transform()->position();
-    float sx = static_cast<float>(width) / (2.0f * camera.halfWidth());
-    float sy = static_cast<float>(height) / (2.0f * camera.orthographicSize);
-    float ox = width * 0.5f - cam.x * sx;
-    float oy = height * 0.5f + cam.y * sy;
-
+    UiDrawContext ctx = UiDrawContext::For(camera, width, height);
     for (const Item& item : items_) {
-        const SpriteRenderer& r = *item.renderer;
-        const Sprite& s = *r.sprite();
-        const Affine& m = r.transform()->LocalToWorld();
-        Vec2 size = s.WorldSize();
-        float x0 = -s.pivot.x * size.x, x1 = x0 + size.x;
-        float y0 = -s.pivot.y * size.y, y1 = y0 + size.y;
-        const Vec3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-        float corners[4][2];
-        for (int i = 0; i < 4; ++i) {
-            Vec3 w = m.MultiplyPoint(local[i]);
-            corners[i][0] = ox + w.x * sx;
-            corners[i][1] = oy - w.y * sy;
+        switch (item.kind) {
+            case Kind::Sprite:
+                AddSprite(*static_cast<const SpriteRenderer*>(item.what), ctx, out);
+                break;
+            case Kind::Line:
+                static_cast<const LineRenderer*>(item.what)->Populate(ctx, out);
+                break;
+            case Kind::Particles:
+                static_cast<const ParticleSystem*>(item.what)->Populate(ctx, 1.0f, out);
+                break;
         }
-        float tw = static_cast<float>(s.texture->width());
-        float th = static_cast<float>(s.texture->height());
-        out.AddQuad(s.texture.get(), r.blend(), corners, s.rect.x / tw, s.rect.y / th,
-                    (s.rect.x + s.rect.width) / tw, (s.rect.y + s.rect.height) / th,
-                    r.color().ToColor32());
     }
+}
+
+void ScenePass::AddSprite(const SpriteRenderer& r, const UiDrawContext& ctx, DrawList& out) const {
+    const Sprite& s = *r.sprite();
+    const Affine& m = r.transform()->LocalToWorld();
+    Vec2 size = s.WorldSize();
+    float x0 = -s.pivot.x * size.x, x1 = x0 + size.x;
+    float y0 = -s.pivot.y * size.y, y1 = y0 + size.y;
+    const Vec3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    float corners[4][2];
+    for (int i = 0; i < 4; ++i)
+        ctx.ToPixels(m.MultiplyPoint(local[i]), corners[i]);
+    float tw = static_cast<float>(s.texture->width());
+    float th = static_cast<float>(s.texture->height());
+    out.AddQuad(s.texture.get(), r.blend(), corners, s.rect.x / tw, s.rect.y / th,
+                (s.rect.x + s.rect.width) / tw, (s.rect.y + s.rect.height) / th,
+                r.color().ToColor32());
 }
 
 }  // namespace Engine
