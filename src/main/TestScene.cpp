@@ -8,10 +8,12 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/device/Log.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/UIImage.h"
 #include "services/AudioConst.h"
 #include "services/AudioManager.h"
+#include "utils/ColorUtil.h"
 
 namespace Plinky {
 namespace {
@@ -195,8 +198,41 @@ constexpr const char* kWaverSkeleton = R"({
   }
 })";
 
-// The effects of the fx test scene: a firework burst and a drawn line.
-void BuildFxEffects() {}
+// The effects of the fx test scene: a firework that bursts again every two seconds in a colour
+// of the note palette, and a wavy finger-drawn line across the sky.
+void BuildFxEffects() {
+    Engine::SceneObject* firework = Engine::SceneObject::Create("Firework");
+    firework->transform()->SetLocalPosition({4.0f, 2.0f, 0});
+    auto* burst = firework->AddComponent<Engine::ParticleSystem>();
+    burst->SetMaxParticles(120);
+    burst->duration = 2.0f;
+    burst->looping = true;
+    burst->rateOverTime = 0;
+    burst->bursts = {{0.0f, 60}};
+    burst->shape = Engine::ParticleShape::Circle;
+    burst->radius = 0.1f;
+    burst->startSpeed = {2.0f, 4.5f};
+    burst->startLifetime = {1.0f, 1.6f};
+    burst->startSize = {0.25f, 0.45f};
+    burst->gravity = {0, -2.5f};
+    burst->colorEnd = {1, 1, 1, 0};
+    burst->sizeEnd = 0.4f;
+    burst->blend = Engine::BlendMode::Additive;
+    burst->seed = 7;
+    burst->SetStartColor(Game::Utils::ColorUtil::GetNoteColor());
+    burst->Play();
+
+    Engine::SceneObject* trail = Engine::SceneObject::Create("Trail");
+    auto* line = trail->AddComponent<Engine::LineRenderer>();
+    for (int i = 0; i <= 40; ++i) {
+        float x = -1.5f + 0.2f * i;
+        line->points.push_back({x, 3.2f + 0.5f * std::sin(x * 1.7f), 0.5f});
+    }
+    line->startWidth = 0.08f;
+    line->endWidth = 0.22f;
+    line->startColor = {1.0f, 0xe7 / 255.0f, 0x9a / 255.0f, 1.0f};
+    line->endColor = {1.0f, 0x7b / 255.0f, 0x6b / 255.0f, 1.0f};
+}
 
 }  // namespace
 

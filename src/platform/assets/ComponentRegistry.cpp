@@ -1,5 +1,7 @@
 #include "platform/assets/ComponentRegistry.h"
 
+#include "platform/fx/FxComponents.h"
+
 #include "platform/assets/LayoutContext.h"
 #include "platform/assets/LayoutSettings.h"
 #include "platform/physics/BoxCollider.h"
@@ -148,6 +150,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register("ScrollArea", AddScrollArea);
     registry.Register("EventTrigger", Plain<EventTrigger>());
     registry.Register("Camera", AddCamera);
+    RegisterFxComponents(registry);  // ParticleSystem, LineRenderer
 }
 
 }  // namespace Engine

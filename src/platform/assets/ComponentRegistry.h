@@ -41,8 +41,8 @@ class ComponentRegistry {
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
-// SpriteRenderer, BoxCollider, UIImage, AlphaGroup, RectMask, Button, ScrollArea, EventTrigger
-// and Camera, under those names.
+// SpriteRenderer, BoxCollider, UIImage, AlphaGroup, RectMask, Button, ScrollArea, EventTrigger,
+// Camera, ParticleSystem and LineRenderer, under those names.
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 }  // namespace Engine

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/fx/FxComponents.h"
 #include "platform/loop/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/SceneObject.h"
@@ -24,10 +22,6 @@ std::uint64_t NextSerial() {
 }
 
 constexpr int kDefaultCapacity = 100;
-
-// Layouts name particle systems and lines. The scene pass links this file into every program
-// that draws, so the shared registry learns both types before any layout is built.
-[[maybe_unused]] const bool registered = (RegisterFxComponents(ComponentRegistry::Shared()), true);
 
 // A white dot whose alpha falls off smoothly to the rim, so unsprited sparks look soft.
 std::shared_ptr<const Sprite> MakeDot() {
