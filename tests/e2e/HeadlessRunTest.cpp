@@ -294,3 +294,34 @@ TEST_F(HeadlessRun, ASoundIsInTheRecordingWithinOneBlockOfItsFrame) {
         peak = std::max(peak, std::fabs(left[i]));
     EXPECT_GT(peak, 0.3f);
 }
+
+// The effects scene: the firework's burst, the drawn line and the skeleton figure all show.
+TEST_F(HeadlessRun, TheEffectsSceneDrawsItsBurstLineAndFigure) {
+    fs::path shot = dir_ / "fx.png";
+    ASSERT_EQ(
+        Plinky("--headless --seconds 0.5 --scene fx --screenshot 0.35='" + shot.string() + "'")
+            .status,
+        0);
+    Png png = LoadPng(shot);
+    ASSERT_EQ(png.w, 1920);
+    auto brightIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2)
+                if (png.At(x, y)[0] > 200 && png.At(x, y)[2] > 200) ++n;
+        return n;
+    };
+    // The burst around world (4, 2): screen 1920 x 1080 at 105.5 px per unit.
+    EXPECT_GT(brightIn(1250, 150, 1600, 550), 30);
+    EXPECT_EQ(brightIn(100, 100, 500, 300), 0);  // empty night sky
+    // The figure's coral body around world (-4, -1.5).
+    const unsigned char* body = png.At(538, 700);
+    EXPECT_GT(body[0], 230);
+    EXPECT_LT(body[2], 150);
+    // The line's warm end near world (6.3, 2.7): coral pixels there and not below it.
+    int coral = 0;
+    for (int y = 230; y < 280; ++y)
+        for (int x = 1590; x < 1640; ++x)
+            if (png.At(x, y)[0] > 200 && png.At(x, y)[2] < 160) ++coral;
+    EXPECT_GT(coral, 50);
+}
