@@ -23,10 +23,10 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps]\n"
+    return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps] [--scene NAME]\n"
            "       plinky --headless (--frames N | --seconds S) [--seed S] [--events FILE]\n"
            "              [--script FILE] [--screenshot T=FILE.png ...] [--record-audio FILE.wav]\n"
-           "              [--size WxH] [--data DIR]\n"
+           "              [--size WxH] [--data DIR] [--fps] [--scene NAME]\n"
            "       plinky --help | --version\n"
            "\n"
            "  --windowed        run in a window instead of full screen\n"
