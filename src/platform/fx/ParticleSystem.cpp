@@ -6,13 +6,14 @@
 
 #include "platform/loop/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/scene/LiveList.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Engine {
 namespace {
 
-std::vector<ParticleSystem*>& LiveList() {
-    static std::vector<ParticleSystem*> list;
+LiveList<ParticleSystem>& LiveParticleSystems() {
+    static LiveList<ParticleSystem> list;
     return list;
 }
 
@@ -64,7 +65,7 @@ ParticleSystem::ParticleSystem() {
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::Live() {
-    return LiveList();
+    return LiveParticleSystems().items();
 }
 
 const std::shared_ptr<const Sprite>& ParticleSystem::DefaultSprite() {
@@ -245,8 +246,8 @@ void ParticleSystem::Tick() {
 
 // Swap-remove keeps enable/disable O(1), as for sprite renderers.
 void ParticleSystem::OnEnabled() {
-    run_.liveIndex = LiveList().size();
-    LiveList().push_back(this);
+    LiveParticleSystems().Add(this,
+                              [](ParticleSystem* r) -> std::size_t& { return r->run_.liveIndex; });
     if (playOnEnable) {
         Clear();
         Play();
@@ -254,11 +255,8 @@ void ParticleSystem::OnEnabled() {
 }
 
 void ParticleSystem::OnDisabled() {
-    auto& list = LiveList();
-    if (run_.liveIndex >= list.size() || list[run_.liveIndex] != this) return;
-    list[run_.liveIndex] = list.back();
-    list[run_.liveIndex]->run_.liveIndex = run_.liveIndex;
-    list.pop_back();
+    LiveParticleSystems().Remove(
+        this, [](ParticleSystem* r) -> std::size_t& { return r->run_.liveIndex; });
 }
 
 }  // namespace Engine

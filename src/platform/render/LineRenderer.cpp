@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/render/DrawList.h"
+#include "platform/scene/LiveList.h"
 #include "platform/ui/UiDrawContext.h"
 
 namespace Engine {
 namespace {
 
-std::vector<LineRenderer*>& LiveList() {
-    static std::vector<LineRenderer*> list;
+LiveList<LineRenderer>& LiveLineRenderers() {
+    static LiveList<LineRenderer> list;
     return list;
 }
 
@@ -38,7 +39,7 @@ LineRenderer::LineRenderer(const LineRenderer& other)
       serial_(NextSerial()) {}
 
 const std::vector<LineRenderer*>& LineRenderer::Live() {
-    return LiveList();
+    return LiveLineRenderers().items();
 }
 
 // Width and colour follow the fraction of the points passed, not of the length: cheap, and
@@ -67,16 +68,11 @@ void LineRenderer::Populate(const UiDrawContext& ctx, DrawList& out) const {
 }
 
 void LineRenderer::OnEnabled() {
-    liveIndex_ = LiveList().size();
-    LiveList().push_back(this);
+    LiveLineRenderers().Add(this, [](LineRenderer* r) -> std::size_t& { return r->liveIndex_; });
 }
 
 void LineRenderer::OnDisabled() {
-    auto& list = LiveList();
-    if (liveIndex_ >= list.size() || list[liveIndex_] != this) return;
-    list[liveIndex_] = list.back();
-    list[liveIndex_]->liveIndex_ = liveIndex_;
-    list.pop_back();
+    LiveLineRenderers().Remove(this, [](LineRenderer* r) -> std::size_t& { return r->liveIndex_; });
 }
 
 }  // namespace Engine

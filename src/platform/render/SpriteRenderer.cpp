@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/scene/LiveList.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Engine {
 namespace {
-std::vector<SpriteRenderer*>& LiveList() {
-    static std::vector<SpriteRenderer*> list;
+LiveList<SpriteRenderer>& LiveSpriteRenderers() {
+    static LiveList<SpriteRenderer> list;
     return list;
 }
 }  // namespace
@@ -26,7 +27,7 @@ std::uint64_t SpriteRenderer::NextSerial() {
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::Live() {
-    return LiveList();
+    return LiveSpriteRenderers().items();
 }
 
 void SpriteRenderer::WarnUndrawableOnce() {
@@ -40,16 +41,13 @@ void SpriteRenderer::WarnUndrawableOnce() {
 
 // Swap-remove keeps enable/disable O(1); the draw list sorts anyway.
 void SpriteRenderer::OnEnabled() {
-    liveIndex_ = LiveList().size();
-    LiveList().push_back(this);
+    LiveSpriteRenderers().Add(this,
+                              [](SpriteRenderer* r) -> std::size_t& { return r->liveIndex_; });
 }
 
 void SpriteRenderer::OnDisabled() {
-    auto& list = LiveList();
-    if (liveIndex_ >= list.size() || list[liveIndex_] != this) return;
-    list[liveIndex_] = list.back();
-    list[liveIndex_]->liveIndex_ = liveIndex_;
-    list.pop_back();
+    LiveSpriteRenderers().Remove(this,
+                                 [](SpriteRenderer* r) -> std::size_t& { return r->liveIndex_; });
 }
 
 }  // namespace Engine
