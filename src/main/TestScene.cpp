@@ -156,6 +156,34 @@ class BallToys : public Engine::ComponentT<BallToys> {
     std::vector<Engine::BoxCollider*> hits_;
 };
 
+enum class Palette { Coral, Sun, Berry, Grass };
+
+// A ball in one of the content guide's colours (base, light, shadow).
+std::shared_ptr<Engine::Sprite> PaletteBall(Palette p, int size) {
+    switch (p) {
+        case Palette::Coral:
+            return Ball(size, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255},
+                        {0xd9, 0x57, 0x4a, 255});
+        case Palette::Sun:
+            return Ball(size, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255},
+                        {0xf0, 0xa8, 0x30, 255});
+        case Palette::Berry:
+            return Ball(size, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255},
+                        {0xa8, 0x4a, 0xa1, 255});
+        case Palette::Grass:
+            break;
+    }
+    return Ball(size, {0x8e, 0xd9, 0x6b, 255}, {0xb9, 0xee, 0x96, 255}, {0x5f, 0xae, 0x48, 255});
+}
+
+// A sky of the two colours over grass. Strips are 2 px wide: scale x by 1300 to cover ±13 units;
+// the sky runs from y = -3.7 to 5.5 and the grass from -5.3 to -3.0, so no screen shows an edge.
+void Backdrop(Engine::Color32 skyTop, Engine::Color32 skyBottom) {
+    Place("Sky", Strip(skyTop, skyBottom, 256), {0, 0.9f, 9}, {1300, 3.6f, 1});
+    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.15f, 8},
+          {1300, 3.6f, 1});
+}
+
 // A UI element under parent: an image of the colour (and sprite), centred at pos.
 Engine::UIImage* UiImage(Engine::Transform* parent, const char* name, Engine::Vec2 pos,
                          Engine::Vec2 size, Engine::Color color,
@@ -244,13 +272,10 @@ void BuildUiTestScene() {
     const Engine::Color sky{0x8f / 255.0f, 0xd3 / 255.0f, 1.0f, 1.0f};
     UiImage(root, "Backdrop", {0, 0}, {4000, 1080}, sky);
     UiImage(root, "Title", {0, 420}, {1200, 140}, {0xff / 255.0f, 0x7b / 255.0f, 0x6b / 255.0f, 1});
-    auto coral =
-        Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
-    auto sun = Ball(256, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
-    auto berry =
-        Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
-    auto grass =
-        Ball(256, {0x8e, 0xd9, 0x6b, 255}, {0xb9, 0xee, 0x96, 255}, {0x5f, 0xae, 0x48, 255});
+    auto coral = PaletteBall(Palette::Coral, 256);
+    auto sun = PaletteBall(Palette::Sun, 256);
+    auto berry = PaletteBall(Palette::Berry, 256);
+    auto grass = PaletteBall(Palette::Grass, 256);
     // Three buttons; a click tints the pressed one darker.
     const std::shared_ptr<Engine::Sprite> balls[] = {coral, sun, berry};
     for (int i = 0; i < 3; ++i) {
@@ -286,15 +311,10 @@ void BuildUiTestScene() {
 }
 
 void BuildFxTestScene() {
-    Place("Sky", Strip({0x23, 0x30, 0x5e, 255}, {0x3b, 0x4c, 0x8a, 255}, 256), {0, 0.9f, 9},
-          {1300, 3.6f, 1});
-    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.15f, 8},
-          {1300, 3.6f, 1});
-    auto coral =
-        Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
-    auto sun = Ball(160, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
-    auto berry =
-        Ball(96, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
+    Backdrop({0x23, 0x30, 0x5e, 255}, {0x3b, 0x4c, 0x8a, 255});
+    auto coral = PaletteBall(Palette::Coral, 256);
+    auto sun = PaletteBall(Palette::Sun, 160);
+    auto berry = PaletteBall(Palette::Berry, 96);
     std::string error;
     auto data = Engine::SkeletonData::Parse(kWaverSkeleton, error);
     if (!data) {
@@ -316,17 +336,10 @@ void BuildFxTestScene() {
 }
 
 void BuildSpriteTestScene() {
-    // Strips are 2 px wide: scale x by 1300 to cover ±13 units; height 256 px = 2.56 units.
-    // The sky runs from y = -3.7 to 5.5 and the grass from -5.3 to -3.0: no screen shows an edge.
-    Place("Sky", Strip({0xc9, 0xec, 0xff, 255}, {0x8f, 0xd3, 0xff, 255}, 256), {0, 0.9f, 9},
-          {1300, 3.6f, 1});
-    Place("Grass", Strip({0x8e, 0xd9, 0x6b, 255}, {0x5f, 0xae, 0x48, 255}, 64), {0, -4.15f, 8},
-          {1300, 3.6f, 1});
-    auto coral =
-        Ball(256, {0xff, 0x7b, 0x6b, 255}, {0xff, 0xab, 0x9f, 255}, {0xd9, 0x57, 0x4a, 255});
-    auto sun = Ball(256, {0xff, 0xd3, 0x4d, 255}, {0xff, 0xe7, 0x9a, 255}, {0xf0, 0xa8, 0x30, 255});
-    auto berry =
-        Ball(256, {0xd9, 0x6b, 0xd0, 255}, {0xf0, 0xa6, 0xea, 255}, {0xa8, 0x4a, 0xa1, 255});
+    Backdrop({0xc9, 0xec, 0xff, 255}, {0x8f, 0xd3, 0xff, 255});
+    auto coral = PaletteBall(Palette::Coral, 256);
+    auto sun = PaletteBall(Palette::Sun, 256);
+    auto berry = PaletteBall(Palette::Berry, 256);
     Engine::SceneObject* balls[] = {
         Place("Coral", coral, {-4.0f, -1.0f, 1}, {1, 1, 1}),
         Place("Sun", sun, {-2.6f, -0.2f, 2}, {1.3f, 1.3f, 1}),  // behind Coral
