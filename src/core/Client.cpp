@@ -23,7 +23,7 @@ using BasicScript::PlatformType;
 namespace {
 void Step(const char* name, nlohmann::json fields = nlohmann::json::object()) {
     fields["step"] = name;
-    Engine::EventTrace::Emit("startup", std::move(fields));
+    Engine::EventTrace::Emit("startup", [&] { return std::move(fields); });
 }
 }  // namespace
 

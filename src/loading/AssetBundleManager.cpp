@@ -27,9 +27,13 @@ Engine::FrameTask AssetBundleManager::StartLoadFont() {
         manifest = Engine::Manifest::FromArchive(*mainAssetBundle);
         mainAssetBundle->Close();  // the manifest is all it is read for
         mainAssetBundle.reset();
-        Engine::EventTrace::Emit("load", {{"path", "StreamingAssets"}, {"result", "complete"}});
+        Engine::EventTrace::Emit("load", [&] {
+            return nlohmann::json{{"path", "StreamingAssets"}, {"result", "complete"}};
+        });
     } else {
-        Engine::EventTrace::Emit("load", {{"path", "StreamingAssets"}, {"result", "error"}});
+        Engine::EventTrace::Emit("load", [&] {
+            return nlohmann::json{{"path", "StreamingAssets"}, {"result", "error"}};
+        });
         Fire(Game::Core::BaseEvent(LoadEvent::LOAD_ERROR));
     }
     std::vector<std::string> keys;

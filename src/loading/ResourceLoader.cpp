@@ -52,7 +52,9 @@ void ResourceLoader::Destroy() {
 }
 
 void ResourceLoader::Announce(bool complete) {
-    Engine::EventTrace::Emit("load", {{"path", path}, {"result", complete ? "complete" : "error"}});
+    Engine::EventTrace::Emit("load", [&] {
+        return nlohmann::json{{"path", path}, {"result", complete ? "complete" : "error"}};
+    });
     Fire(BaseEvent(complete ? LoadEvent::LOAD_COMPLETE : LoadEvent::LOAD_ERROR));
 }
 

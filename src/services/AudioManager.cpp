@@ -54,14 +54,16 @@ void AudioManager::PlayMusic(const std::string& name) {
     if (musicPlayer->clip() && musicPlayer->clip()->name() == musicName) {
         if (musicPlayer->isPlaying()) return;
         musicPlayer->Play();
-        Engine::EventTrace::Emit("audio.music", {{"clip", musicName}});
+        Engine::EventTrace::Emit("audio.music", [&] {
+            return nlohmann::json{{"clip", musicName}};
+        });
         return;
     }
     auto clip = LoadAudioClip(name);
     if (!clip) return;
     if (musicPlayer->clip() != clip) musicPlayer->SetClip(clip);
     musicPlayer->Play();
-    Engine::EventTrace::Emit("audio.music", {{"clip", musicName}});
+    Engine::EventTrace::Emit("audio.music", [&] { return nlohmann::json{{"clip", musicName}}; });
 }
 
 void AudioManager::StopMusic() {
@@ -73,7 +75,9 @@ void AudioManager::SetMusicVolume(float val) {
     musicPlayer->SetVolume(val);
     if (musicPlayer->volume() != lastMusicVolume_) {
         lastMusicVolume_ = musicPlayer->volume();
-        Engine::EventTrace::Emit("audio.volume", {{"value", lastMusicVolume_}});
+        Engine::EventTrace::Emit("audio.volume", [&] {
+            return nlohmann::json{{"value", lastMusicVolume_}};
+        });
     }
 }
 
@@ -96,7 +100,9 @@ void AudioManager::PlaySound(std::string_view rawName, int priority) {
         s->SetClip(clip);
         p.priority = priority;
         s->Play();
-        Engine::EventTrace::Emit("audio.sound", {{"clip", name}, {"channel", i}});
+        Engine::EventTrace::Emit("audio.sound", [&] {
+            return nlohmann::json{{"clip", name}, {"channel", i}};
+        });
         return;
     }
 }
@@ -124,13 +130,17 @@ void AudioManager::PlayAudio(std::string_view rawName, bool isLoop,
     player->source->SetClip(clip);
     player->source->SetLoop(isLoop);
     player->source->Play();
-    Engine::EventTrace::Emit("audio.play", {{"clip", name}, {"loop", isLoop}});
+    Engine::EventTrace::Emit("audio.play", [&] {
+        return nlohmann::json{{"clip", name}, {"loop", isLoop}};
+    });
 }
 
 void AudioManager::StopAudio(const std::shared_ptr<AudioPlayer>& player) {
     if (!player || !player->source) return;
-    Engine::EventTrace::Emit(
-        "audio.stop", {{"clip", ClipName(*player->source)}, {"loop", player->source->loop()}});
+    Engine::EventTrace::Emit("audio.stop", [&] {
+        return nlohmann::json{{"clip", ClipName(*player->source)},
+                              {"loop", player->source->loop()}};
+    });
     player->source->Stop();
 }
 

@@ -19,7 +19,9 @@ bool EventTrace::Open(const std::string& path) {
         return false;
     }
     logSink_ = Log::AddSink([](LogLevel level, std::string_view message) {
-        Emit("log", {{"level", Log::LevelName(level)}, {"message", message}});
+        Emit("log", [&] {
+            return nlohmann::json{{"level", Log::LevelName(level)}, {"message", message}};
+        });
     });
     return true;
 }
@@ -32,7 +34,7 @@ void EventTrace::Close() {
     file_ = nullptr;
 }
 
-void EventTrace::Emit(std::string_view type, nlohmann::json fields) {
+void EventTrace::Write(std::string_view type, nlohmann::json fields) {
     if (!file_) return;
     std::lock_guard lock(g_traceMutex);
     if (!file_) return;

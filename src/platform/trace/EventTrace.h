@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -10,15 +12,24 @@ namespace Engine {
 
 // The event trace of a headless run: one JSON object per line with the engine time "t", the
 // "frame" and the "type", plus the fields of that type. Log lines are traced as "log" events.
-// When no trace is open, Emit costs a branch.
+// Callers hand the fields over as a function that builds them, so when no trace is open a call
+// costs a branch and builds nothing.
 class EventTrace {
   public:
     static bool Open(const std::string& path);
     static void Close();
     static bool IsOpen() { return file_ != nullptr; }
-    static void Emit(std::string_view type, nlohmann::json fields = nlohmann::json::object());
+    static void Emit(std::string_view type) {
+        if (IsOpen()) Write(type, nlohmann::json::object());
+    }
+    template <class Fields>
+    requires std::is_invocable_r_v<nlohmann::json, Fields>
+    static void Emit(std::string_view type, Fields&& fields) {
+        if (IsOpen()) Write(type, std::forward<Fields>(fields)());
+    }
 
   private:
+    static void Write(std::string_view type, nlohmann::json fields);
     static inline std::FILE* file_ = nullptr;
     static inline int logSink_ = 0;
 };

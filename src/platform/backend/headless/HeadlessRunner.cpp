@@ -76,13 +76,14 @@ void HeadlessRunner::RenderHook() {
         const ScreenshotRequest& shot = shots_[nextShot_++];
         bool written = display_ && display_->Screenshot(shot.file);
         ok_ = ok_ && written;
-        if (written) EventTrace::Emit("screenshot", {{"file", shot.file}});
+        if (written)
+            EventTrace::Emit("screenshot", [&] { return nlohmann::json{{"file", shot.file}}; });
     }
     Renderer::EndFrame();
 }
 
 bool HeadlessRunner::Run(long long frames) {
-    EventTrace::Emit("start", {{"frameTime", kFrameTime}});
+    EventTrace::Emit("start", [&] { return nlohmann::json{{"frameTime", kFrameTime}}; });
     toRecord_ = (frames_ + frames) * kFramesPerFrame;
     // Wall-clock cost of the frames, for the trace: the headless mode doubles as a benchmark.
     auto began = std::chrono::steady_clock::now();
@@ -105,10 +106,12 @@ bool HeadlessRunner::Run(long long frames) {
         Log::Warning("no screenshot " + shots_[nextShot_].file + ": the run ended first");
         ok_ = false;
     }
-    EventTrace::Emit("end", {{"frames", frames_},
-                             {"wallSeconds", wall},
-                             {"meanFrameMs", frames > 0 ? wall * 1000.0 / frames : 0.0},
-                             {"slowestFrameMs", slowest}});
+    EventTrace::Emit("end", [&] {
+        return nlohmann::json{{"frames", frames_},
+                              {"wallSeconds", wall},
+                              {"meanFrameMs", frames > 0 ? wall * 1000.0 / frames : 0.0},
+                              {"slowestFrameMs", slowest}};
+    });
     return ok_;
 }
 
