@@ -39,6 +39,14 @@ const BrokenCase kCases[] = {
     {"layout names a missing scene", "layouts/testview.json",
      "{\"name\": \"V\", \"children\": [{\"scene\": \"testscene/nosuch\"}]}", "testscene/nosuch"},
     {"config file name with a backslash", "config/gameconfig/a\\b.txt", "hello world", "may only"},
+    {"kit part without the kit- prefix", "kit/parts.svg",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+     "<symbol id=\"Eye\"/></svg>",
+     "must begin with kit-"},
+    {"kit part used with no kit", "sprites/testsheet/ball.svg",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+     "<use href=\"#kit-eye\"/></svg>",
+     "content/kit is empty"},
     {"font that is not a font", "font.json", "{\"source\": \"layouts/testview.json\"}",
      "not a TrueType font"},
 };

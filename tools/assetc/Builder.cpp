@@ -20,7 +20,8 @@ namespace Assetc {
 
 namespace {
 
-const std::set<std::string> kKnownContent = {"font.json", "sprites", "config", "layouts", "audio"};
+const std::set<std::string> kKnownContent = {"font.json", "kit",     "sprites",
+                                             "config",    "layouts", "audio"};
 
 void CheckLayout(const fs::path& content) {
     if (!fs::is_directory(content)) throw BuildError(content, "content folder not found");
@@ -72,9 +73,10 @@ BuildOutput Builder::Compile(const fs::path& content) {
     CheckLayout(content);
     BuildOutput out;
     if (fs::exists(content / "font.json")) FontCompiler::Compile(content / "font.json", out);
+    const SvgKit kit = SvgKit::Load(content / "kit");
     if (fs::is_directory(content / "sprites"))
         for (const fs::path& sheet : FileIo::ListFolders(content / "sprites"))
-            SheetCompiler::Compile(sheet, out);
+            SheetCompiler::Compile(sheet, kit, out);
     if (fs::is_directory(content / "config"))
         for (const fs::path& folder : FileIo::ListFolders(content / "config"))
             ConfigCompiler::Compile(folder, out);

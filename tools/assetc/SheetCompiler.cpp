@@ -47,14 +47,14 @@ void CheckUnique(const std::vector<SpriteImage>& sprites) {
 
 }  // namespace
 
-void SheetCompiler::Compile(const fs::path& sheetDir, BuildOutput& out) {
+void SheetCompiler::Compile(const fs::path& sheetDir, const SvgKit& kit, BuildOutput& out) {
     const std::string sheet = ContentNames::ArchivePart(sheetDir, sheetDir.filename().string());
     const std::string archive = "assets/sprite/" + sheet;
     std::vector<SpriteImage> sprites;
     for (const fs::path& file : FileIo::ListFiles(sheetDir)) {
         if (file.extension() != ".svg") throw BuildError(file, "not an .svg file");
         std::string stem = ContentNames::AssetName(file, file.stem().string());
-        SvgDocument doc = SvgDocument::Load(file);
+        SvgDocument doc = SvgDocument::Load(file, &kit);
         if (!doc.IsScene()) {
             sprites.push_back(PlainSprite(doc, stem));
             continue;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "assetc/BuildOutput.h"
+#include "assetc/SvgKit.h"
 
 namespace Assetc {
 
@@ -12,7 +13,7 @@ namespace Assetc {
 // its object tree becomes available to layouts as "<sheet>/<file name>".
 class SheetCompiler {
   public:
-    static void Compile(const std::filesystem::path& sheetDir, BuildOutput& out);
+    static void Compile(const std::filesystem::path& sheetDir, const SvgKit& kit, BuildOutput& out);
 };
 
 }  // namespace Assetc

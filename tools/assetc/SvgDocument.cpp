@@ -175,10 +175,11 @@ class SvgStructureParser {
     }
 };
 
-SvgDocument SvgDocument::Load(const std::filesystem::path& file) {
+SvgDocument SvgDocument::Load(const std::filesystem::path& file, const SvgKit* kit) {
     SvgDocument doc;
     doc.file_ = file;
     doc.bytes_ = FileIo::Read(file);
+    if (kit) doc.bytes_ = kit->Apply(file, doc.bytes_);
     SvgStructureParser(doc).Parse();
     return doc;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assetc/FileIo.h"
+#include "assetc/SvgKit.h"
 
 namespace Assetc {
 
@@ -30,7 +31,8 @@ struct SvgNode {
 // it and is never drawn. One user unit is one pixel, so the size must be given in px.
 class SvgDocument {
   public:
-    static SvgDocument Load(const std::filesystem::path& file);
+    // The kit's parts are added first when the document uses any (see SvgKit).
+    static SvgDocument Load(const std::filesystem::path& file, const SvgKit* kit = nullptr);
 
     const std::filesystem::path& file() const { return file_; }
     const Bytes& bytes() const { return bytes_; }
