@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "assetc/audio/AudioBuild.h"
+#include "assetc/audio/Recipes.h"
 #include "assetc_audio/ClipProbe.h"
 #include "settings/TempFolder.h"
 
@@ -45,6 +47,8 @@ std::vector<Expected> AppClips() {
         clips.push_back({"sound_chick_" + std::to_string(i), false, false});
         clips.push_back({"sound_fireworks_explode_" + std::to_string(i), false, false});
     }
+    for (int i = 1; i <= 4; ++i)
+        clips.push_back({"sound_bug_point_" + std::to_string(i), false, false});
     return clips;
 }
 
@@ -121,6 +125,43 @@ TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
         }
         if (pictures) clip.WriteSpectrogram(std::filesystem::path(pictures) / (e.name + ".png"));
     }
+}
+
+// Upward zero crossings per second between `from` and `to`: the pitch of a clip whose
+// fundamental outweighs its overtones.
+double PitchOf(const Assetc::Pcm& pcm, double from, double to) {
+    const auto a = static_cast<std::size_t>(from * Assetc::Pcm::kSampleRate);
+    const auto b =
+        std::min(pcm.samples.size(), static_cast<std::size_t>(to * Assetc::Pcm::kSampleRate));
+    int ups = 0;
+    for (std::size_t i = a + 1; i < b; ++i) {
+        if (pcm.samples[i - 1] < 0 && pcm.samples[i] >= 0) ++ups;
+    }
+    return ups / (to - from);
+}
+
+TEST(AudioBuild, TheSplashChimeRisesNoteByNoteThroughOneOctave) {
+    std::vector<double> pitches;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "sound_bug_point_" + std::to_string(i);
+        SCOPED_TRACE(name);
+        const auto& all = Assetc::Recipes::All();
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [&](const Assetc::Recipe& r) { return r.name == name; });
+        ASSERT_NE(it, all.end());
+        const Assetc::Pcm pcm = it->render();
+        EXPECT_EQ(pcm.channels, 1);
+        EXPECT_GE(pcm.Seconds(), 0.6);
+        EXPECT_LE(pcm.Seconds(), 1.0);
+        pitches.push_back(PitchOf(pcm, 0.05, 0.45));
+        std::printf("    %s: %.0f Hz\n", name.c_str(), pitches.back());
+        if (i > 1) {
+            // Each note a clear step above the last: at least a minor third.
+            EXPECT_GT(pitches[i - 1], pitches[i - 2] * 1.15);
+        }
+    }
+    // A chord spread over one octave, not a run up the keyboard.
+    EXPECT_LE(pitches.back(), pitches.front() * 2.02);
 }
 
 TEST(AudioBuild, BuildingTwiceGivesTheSameBytes) {

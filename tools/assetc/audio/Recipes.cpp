@@ -1,6 +1,8 @@
 #include "assetc/audio/Recipes.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "assetc/audio/Envelope.h"
@@ -96,6 +98,35 @@ Pcm Squeak(double seconds, double fromHz, double toHz, double flutterHz, std::ui
 
 Pcm Touch() {
     return Finish(Plip(520, 1250, 0.03, 0.05, 0.22));
+}
+
+// A soft glockenspiel bar struck with a felt mallet. The partials above the fundamental are
+// quieter and die sooner, so the note starts with a little shimmer and rings out pure; a second
+// fundamental a few hertz off makes the slow beat of a real bar.
+Pcm Chime(int midi) {
+    struct Partial {
+        double ratio, level, decay;
+    };
+    static constexpr Partial kPartials[] = {
+        {1.0, 1.0, 0.24}, {1.0025, 0.18, 0.24}, {2.0, 0.16, 0.12}, {2.76, 0.09, 0.06}};
+    constexpr std::size_t kCount = std::size(kPartials);
+    const double hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+    std::array<Oscillator, kCount> osc;
+    return Finish(Mono(1.0, [&, hz](double t) {
+        double sum = 0;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const Partial& p = kPartials[i];
+            sum += p.level * Envelope::AttackDecay(t, 0.005, p.decay) * osc[i].Sine(hz * p.ratio);
+        }
+        return sum;
+    }));
+}
+
+// The splash chime: four notes rising through a C major chord (G5 C6 E6 G6), one clip each so
+// the screen can play them one after another.
+template <int Midi>
+Pcm BugPoint() {
+    return Chime(Midi);
 }
 
 // Three squeaks, each higher: the balloon stretching as it grows. Loops while the finger holds.
@@ -354,6 +385,10 @@ Pcm FireworksExplode3() {
 const std::vector<Recipe>& Recipes::All() {
     static const std::vector<Recipe> kAll = {
         {"sound_touch", Touch},
+        {"sound_bug_point_1", BugPoint<79>},
+        {"sound_bug_point_2", BugPoint<84>},
+        {"sound_bug_point_3", BugPoint<88>},
+        {"sound_bug_point_4", BugPoint<91>},
         {"sound_balloon_add", BalloonAdd, LoopSeam::Fold, 1.5},
         {"sound_balloon_full", BalloonFull},
         {"sound_balloon_fly", BalloonFly, LoopSeam::Crossfade, 1.2, 0.2},
