@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "uievents/UiEventsFixture.h"
 
@@ -114,3 +115,27 @@ TEST_F(ExecuteEventsTest, HandlersThatDestroyDuringTheDispatch) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Dragger : ComponentT<Dragger>, IDragHandler {
+    void OnDrag(PointerEventData&) override {}
+};
+
+}  // namespace
+
+// A tappable button inside a scroll area: its trigger answers clicks but lets drags reach the
+// area, until it is given a drag entry of its own.
+TEST_F(ExecuteEventsTest, ATriggerWithoutDragEntriesPassesDragsUpwards) {
+    SceneObject* area = SceneObject::Create("Area");
+    SceneObject* button = SceneObject::Create("Button", area->transform());
+    area->AddComponent<Dragger>();
+    auto* trigger = button->AddComponent<EventTrigger>();
+    trigger->triggers.push_back({EventTriggerType::PointerClick, {[](PointerEventData&) {}}});
+
+    EXPECT_EQ(ExecuteEvents::GetEventHandler<IPointerClickHandler>(button), button);
+    EXPECT_EQ(ExecuteEvents::GetEventHandler<IDragHandler>(button), area);
+    EXPECT_EQ(ExecuteEvents::GetEventHandler<IBeginDragHandler>(button), nullptr);
+    trigger->triggers.push_back({EventTriggerType::EndDrag, {[](PointerEventData&) {}}});
+    EXPECT_EQ(ExecuteEvents::GetEventHandler<IDragHandler>(button), button);
+}

@@ -30,18 +30,26 @@ struct IPointerExitHandler {
 struct IInitializePotentialDragHandler {
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& data) = 0;
+    // False lets the drag go on up to an ancestor that takes it.
+    virtual bool TakesDrags() const { return true; }
 };
 struct IBeginDragHandler {
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& data) = 0;
+    // False lets the drag go on up to an ancestor that takes it.
+    virtual bool TakesDrags() const { return true; }
 };
 struct IDragHandler {
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& data) = 0;
+    // False lets the drag go on up to an ancestor that takes it.
+    virtual bool TakesDrags() const { return true; }
 };
 struct IEndDragHandler {
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& data) = 0;
+    // False lets the drag go on up to an ancestor that takes it.
+    virtual bool TakesDrags() const { return true; }
 };
 
 }  // namespace Engine

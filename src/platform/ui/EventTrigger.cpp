@@ -32,6 +32,15 @@ void EventTrigger::OnEndDrag(PointerEventData& data) {
     Run(EventTriggerType::EndDrag, data);
 }
 
+bool EventTrigger::TakesDrags() const {
+    for (const Entry& entry : triggers)
+        if (entry.eventID == EventTriggerType::InitializePotentialDrag ||
+            entry.eventID == EventTriggerType::BeginDrag ||
+            entry.eventID == EventTriggerType::Drag || entry.eventID == EventTriggerType::EndDrag)
+            return true;
+    return false;
+}
+
 // A callback may destroy this trigger or rewrite its entries, so the event's callbacks are
 // copied first and the run stops as soon as this component is gone.
 void EventTrigger::Run(EventTriggerType type, PointerEventData& data) {

@@ -50,6 +50,9 @@ class EventTrigger : public ComponentT<EventTrigger>,
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    // Only a trigger with a drag entry takes drags, so a tappable child of a scroll area still
+    // lets a finger drag the area.
+    bool TakesDrags() const override;
 
   private:
     void Run(EventTriggerType type, PointerEventData& data);

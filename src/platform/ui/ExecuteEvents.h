@@ -58,7 +58,11 @@ class ExecuteEvents {
 
     template <class H>
     static bool Accepts(const Component* c) {
-        return dynamic_cast<const H*>(c) != nullptr;
+        const H* h = dynamic_cast<const H*>(c);
+        if constexpr (requires { h->TakesDrags(); })
+            return h && h->TakesDrags();
+        else
+            return h != nullptr;
     }
 
     // The receivers of one dispatch. Objects rarely have more than a few components, so these
