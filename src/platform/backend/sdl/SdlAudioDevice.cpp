@@ -14,6 +14,7 @@ SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {
         Log::Warning(std::string("no sound: ") + SDL_GetError());
         return;
     }
+    subsystem_ = true;
     SDL_AudioSpec want{}, have{};
     want.freq = Mixer::kSampleRate;
     want.format = AUDIO_F32SYS;
@@ -31,7 +32,7 @@ SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // SDL's audio thread: nothing here allocates, locks or logs.

@@ -19,6 +19,7 @@ class SdlAudioDevice {
     static void Callback(void* user, unsigned char* stream, int bytes);
     Mixer& mixer_;
     unsigned device_ = 0;
+    bool subsystem_ = false;  // this device started SDL's audio, so it alone may stop it
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "platform/audio/Mixer.h"
@@ -119,22 +120,51 @@ void ApplySleepTimeout(int& applied) {
     }
 }
 
+// What a window run creates, torn down in reverse order of creation however the run ends: the
+// sound card and the render device (with its textures) go while SDL and the renderer they use
+// still exist.
+struct WindowSession {
+    explicit WindowSession(FrameLoop& loop) : loop(loop) {}
+    ~WindowSession() {
+        if (device) {
+            loop.SetRenderHook(nullptr);
+            if (RenderDevice::Current() == &*device) RenderDevice::SetCurrent(nullptr);
+        }
+        audio.reset();
+        device.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (sdl) SDL_Quit();
+    }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    FrameLoop& loop;
+    bool sdl = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::optional<SdlRenderDevice> device;
+    std::optional<SdlAudioDevice> audio;
+};
+
 }  // namespace
 
 int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
+    WindowSession session(loop);
     // Touches arrive as touches; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "plinky: no display available (%s); try --headless\n", SDL_GetError());
         return 1;
     }
+    session.sdl = true;
     // Without a display SDL may still come up on a driver that shows nothing; that is no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string_view name = driver ? driver : "";
-    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+    bool hidden = name == "offscreen" || name == "dummy" || name == "evdev";
+    if (name.empty() || (hidden && !options.allowHiddenDriver)) {
         std::fprintf(stderr, "plinky: no display available (video driver \"%s\"); try --headless\n",
                      driver ? driver : "none");
-        SDL_Quit();
         return 1;
     }
     SDL_DisplayMode mode{};
@@ -143,16 +173,16 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     int h = options.height > 0 ? options.height : (options.windowed ? 720 : mode.h);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (!options.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
+    session.window =
         SDL_CreateWindow("Plinky", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
+    if (!session.window) {
         std::fprintf(stderr, "plinky: cannot open a window (%s)\n", SDL_GetError());
-        SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_GetWindowSize(window, &w, &h);
+    session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!session.renderer)
+        session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_GetWindowSize(session.window, &w, &h);
     Screen::SetCurrentResolution(w, h);
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -160,15 +190,13 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     loop.SetRealClock([start, freq] {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
     });
-    if (!renderer) {
+    if (!session.renderer) {
         std::fprintf(stderr, "plinky: cannot draw in the window (%s)\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return 1;
     }
-    SdlRenderDevice device(renderer);
+    SdlRenderDevice& device = session.device.emplace(session.renderer);
     RenderDevice::SetCurrent(&device);
-    SdlAudioDevice audio(Mixer::Shared());
+    session.audio.emplace(Mixer::Shared());
     loop.SetRenderHook([&device] {
         Renderer::RenderFrame(device);
         Renderer::EndFrame();
@@ -178,6 +206,7 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     int sleepTimeout = -2;
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
+    int frames = 0;
     while (running) {
         running = pump.Pump();
         ApplySleepTimeout(sleepTimeout);
@@ -190,12 +219,8 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         double wait = 1.0 / fps - spent - 0.001;
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        if (options.frameLimit > 0 && ++frames >= options.frameLimit) running = false;
     }
-    loop.SetRenderHook(nullptr);
-    RenderDevice::SetCurrent(nullptr);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
 

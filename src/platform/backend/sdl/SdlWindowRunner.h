@@ -10,10 +10,16 @@ struct WindowOptions {
     int height = 0;
     // On touch platforms the mouse plays one finger (the desktop stands in for a tablet).
     bool mouseIsFinger = true;
+    // SDL's offscreen, dummy and evdev video drivers show nothing and count as no display unless
+    // this is set (tests open their windows on them).
+    bool allowHiddenDriver = false;
+    // Quits after this many frames as if the window had been closed; 0 runs until it is.
+    int frameLimit = 0;
 };
 
 // Runs the frame loop in a real window until the child's parent closes it (window close or
-// Ctrl+Q). Returns the process exit status; 1 when there is no display.
+// Ctrl+Q) or the frame limit is reached. Returns the process exit status; 1 when there is no
+// display.
 int RunInWindow(FrameLoop& loop, const WindowOptions& options);
 
 }  // namespace Engine
