@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -16,6 +17,16 @@ using namespace Engine;
 using namespace MixerTest;
 
 namespace {
+
+constexpr std::size_t kFade = MixerVoice::kFadeFrames;
+
+// A block mixed right after a stop: a fade that never rises and is silent once it is over.
+void ExpectFadedOut(const std::vector<float>& out) {
+    for (std::size_t i = 1; i < kFade; ++i)
+        ASSERT_LE(std::fabs(out[2 * i]), std::fabs(out[2 * i - 2])) << i;
+    for (std::size_t i = 2 * kFade; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0.0f) << i / 2;
+}
 
 // A private mixer that outlives the scene, and sources attached to it.
 class AudioSourceTest : public ::testing::Test {
@@ -58,7 +69,7 @@ TEST_F(AudioSourceTest, SetTimeIsKeptWhileStoppedButPlayStartsFromTheBeginning) 
     s->Play();
     EXPECT_DOUBLE_EQ(s->time(), 0.0);
     std::vector<float> out = MixFrames(mixer, 256);
-    EXPECT_EQ(out[0], ClipSample(*clip, 0, 0));
+    EXPECT_EQ(out[2 * kFade], ClipSample(*clip, kFade, 0));  // past the fade-in
 }
 
 TEST_F(AudioSourceTest, SetTimeOutsideTheClipIsClampedOrWrapped) {
@@ -85,7 +96,8 @@ struct VolumeCase {
 class AudioSourceVolumeTest : public AudioSourceTest,
                               public ::testing::WithParamInterface<VolumeCase> {};
 
-TEST_P(AudioSourceVolumeTest, VolumeScalesFromTheFirstSample) {
+// The fade-in rises to the volume set before Play, never above it, and holds it from then on.
+TEST_P(AudioSourceVolumeTest, VolumeHoldsFromTheEndOfTheFadeIn) {
     auto clip = Ramp(4800, 2);
     AudioSource* s = NewSource(clip);
     s->SetVolume(GetParam().set);
@@ -93,8 +105,13 @@ TEST_P(AudioSourceVolumeTest, VolumeScalesFromTheFirstSample) {
     s->Play();
     std::vector<float> out = MixFrames(mixer, 512);
     for (std::size_t i = 0; i < 512; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            ASSERT_FLOAT_EQ(out[2 * i + ch], ClipSample(*clip, i, ch) * GetParam().expected) << i;
+        for (int ch = 0; ch < 2; ++ch) {
+            float full = ClipSample(*clip, i, ch) * GetParam().expected;
+            if (i < kFade)
+                ASSERT_LE(std::fabs(out[2 * i + ch]), std::fabs(full) + 1e-6f) << i;
+            else
+                ASSERT_FLOAT_EQ(out[2 * i + ch], full) << i;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AudioSourceVolumeTest,
@@ -102,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, AudioSourceVolumeTest,
                                            VolumeCase{0.0f, 0.0f}, VolumeCase{1.7f, 1.0f},
                                            VolumeCase{-0.2f, 0.0f}));
 
-TEST_F(AudioSourceTest, StopSilencesFromTheNextBlockAndRewinds) {
+TEST_F(AudioSourceTest, StopFadesOutWithinTheNextBlockAndRewinds) {
     AudioSource* s = NewSource(Constant(48000, 0.3f));
     s->SetLoop(true);
     s->Play();
@@ -111,8 +128,7 @@ TEST_F(AudioSourceTest, StopSilencesFromTheNextBlockAndRewinds) {
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
     std::vector<float> out = MixFrames(mixer, 256);
-    for (float sample : out)
-        ASSERT_EQ(sample, 0.0f);
+    ExpectFadedOut(out);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_DOUBLE_EQ(s->time(), 0.0);
 }
@@ -135,7 +151,7 @@ TEST_F(AudioSourceTest, TwoSourcesSum) {
     sb->SetVolume(0.5f);
     sb->Play();
     std::vector<float> out = MixFrames(mixer, 1024);
-    for (std::size_t i = 0; i < 1024; ++i)
+    for (std::size_t i = kFade; i < 1024; ++i)
         for (int ch = 0; ch < 2; ++ch)
             ASSERT_FLOAT_EQ(out[2 * i + ch], ClipSample(*a, i, ch) + 0.5f * ClipSample(*b, i, ch))
                 << i;
@@ -169,8 +185,7 @@ TEST_P(AudioSourceLetGoTest, ClipIsFreedOnTheMainThreadOnlyAfterTheAudioSideIsDo
     EXPECT_FALSE(watch.expired()) << "the audio thread may still be reading it";
     std::vector<float> out = MixFrames(mixer, 256);
     EXPECT_FALSE(watch.expired()) << "freed inside Mix";
-    for (float sample : out)
-        ASSERT_EQ(sample, 0.0f);
+    ExpectFadedOut(out);
     mixer.CollectGarbage();
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(mixer.voicesInUse(), GetParam().destroysSource ? 0 : 1);
@@ -204,8 +219,9 @@ TEST_F(AudioSourceTest, NewClipWhilePlayingPlaysItFromTheStart) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_DOUBLE_EQ(s->time(), 0.0);
     std::vector<float> out = MixFrames(mixer, 256);
-    EXPECT_EQ(out[0], ClipSample(*next, 0, 0));
-    EXPECT_EQ(out[2 * 255], ClipSample(*next, 255, 0));
+    // The old clip fades out under the new one, which is then alone and at full level.
+    for (std::size_t i = kFade; i < 256; ++i)
+        ASSERT_EQ(out[2 * i], ClipSample(*next, i, 0)) << i;
 }
 
 TEST_F(AudioSourceTest, DisablingStopsAndADisabledSourceDoesNotPlay) {
@@ -219,8 +235,7 @@ TEST_F(AudioSourceTest, DisablingStopsAndADisabledSourceDoesNotPlay) {
     EXPECT_FALSE(s->isPlaying());
     EXPECT_TRUE(log.Contains("cannot play a disabled source"));
     std::vector<float> out = MixFrames(mixer, 256);
-    for (float sample : out)
-        ASSERT_EQ(sample, 0.0f);
+    ExpectFadedOut(out);
 }
 
 TEST_F(AudioSourceTest, ACopyHasItsOwnVoice) {
@@ -238,7 +253,7 @@ TEST_F(AudioSourceTest, ACopyHasItsOwnVoice) {
     EXPECT_EQ(mixer.voicesInUse(), 1);
     EXPECT_TRUE(s->isPlaying());
     std::vector<float> out = MixFrames(mixer, 256);
-    EXPECT_FLOAT_EQ(out[0], 0.125f);
+    EXPECT_FLOAT_EQ(out[2 * kFade], 0.125f);
 }
 
 TEST_F(AudioSourceTest, SourcesBeyondTheVoicesStaySilent) {

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Channels, MixerSineTest,
 // Block sizes that do and do not divide the clip, down to a single frame per call.
 class MixerLoopTest : public ::testing::TestWithParam<int> {};
 
+// Past the fade-in every frame is the clip's own sample: loop points are not faded.
 TEST_P(MixerLoopTest, LoopWrapsWithoutGapOrRepeatedSample) {
     const int block = GetParam();
     for (int channels : {1, 2}) {
@@ -46,7 +47,7 @@ TEST_P(MixerLoopTest, LoopWrapsWithoutGapOrRepeatedSample) {
         int v = mixer.AcquireVoice();
         mixer.Start(v, clip, 0, true, 1.0f);
         std::vector<float> out = MixFrames(mixer, 5300, block);
-        for (std::size_t i = 0; i < 5300; ++i)
+        for (std::size_t i = MixerVoice::kFadeFrames; i < 5300; ++i)
             for (int ch = 0; ch < 2; ++ch)
                 ASSERT_EQ(out[2 * i + ch], ClipSample(*clip, i % 1000, ch))
                     << "frame " << i << " channel " << ch << " (" << channels << " ch)";
@@ -112,6 +113,7 @@ TEST(Mixer, CommandsBeyondTheRingWaitInOrder) {
     auto clip = Ramp(48000, 1);
     int v = mixer.AcquireVoice();
     mixer.Start(v, clip, 0, true, 1.0f);
+    MixFrames(mixer, MixerVoice::kFadeFrames);  // at full level, so a frame shows its sample
     for (int i = 0; i < 5000; ++i)
         mixer.SetPosition(v, static_cast<std::uint64_t>(i));
     EXPECT_EQ(mixer.Position(v), 4999u);
@@ -119,7 +121,7 @@ TEST(Mixer, CommandsBeyondTheRingWaitInOrder) {
         MixFrames(mixer, 1);
         mixer.CollectGarbage();
     }
-    // 5001 commands take five blocks of 1024; the fifth and the five after each play a frame.
+    // 5000 commands take five blocks of 1024; the fifth and the five after each play a frame.
     EXPECT_EQ(mixer.Position(v), 4999u + 6u);
     std::vector<float> out = MixFrames(mixer, 1);
     EXPECT_EQ(out[0], ClipSample(*clip, 5005, 0));

@@ -19,7 +19,7 @@ std::uint64_t Pack(bool playing, std::uint64_t position) {
 
 }  // namespace
 
-Mixer::Mixer() {
+Mixer::Mixer() : voices_(kMaxVoices) {
     freeVoices_.reserve(kMaxVoices);
     for (int v = kMaxVoices - 1; v >= 0; --v)
         freeVoices_.push_back(v);  // voice 0 is handed out first
@@ -173,7 +173,7 @@ void Mixer::Mix(float* stereoOut, int frames) {
     ApplyCommands();
     std::fill(stereoOut, stereoOut + 2 * frames, 0.0f);
     for (MixerVoice& v : voices_)
-        if (v.playing()) v.MixInto(stereoOut, frames);
+        if (v.audible()) v.MixInto(stereoOut, frames);
     SoftLimiter::Process(stereoOut, 2 * frames);
     for (int v = 0; v < kMaxVoices; ++v)
         Publish(v);

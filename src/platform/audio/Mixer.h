@@ -21,7 +21,9 @@ namespace Engine {
 // applies the waiting commands and then renders. What the audio thread knows (positions,
 // playing state, the last command applied) comes back through atomics, so neither side ever
 // waits for the other. Clips are kept alive on the main thread until the audio thread has
-// acknowledged the command that stopped using them, so no clip is ever freed inside Mix.
+// acknowledged the command that stopped using them, so no clip is ever freed inside Mix; the
+// fade-out of a stopped or stolen voice is rendered when that command is applied, so it never
+// reads the clip later.
 class Mixer {
   public:
     static constexpr int kSampleRate = AudioClip::kSampleRate;
@@ -40,10 +42,12 @@ class Mixer {
     int AcquireVoice();
     // Stops the voice and returns it to the pool.
     void ReleaseVoice(int voice);
-    // Plays clip on the voice from frame; a null clip stops it.
+    // Plays clip on the voice from frame, fading in over MixerVoice::kFadeFrames; a sound the
+    // voice was making fades out under it. A null clip stops it.
     void Start(int voice, std::shared_ptr<const AudioClip> clip, std::uint64_t frame, bool loop,
                float volume);
-    // Silences and rewinds the voice; its clip is let go once the audio thread has seen it.
+    // Rewinds the voice and fades out what it was playing over MixerVoice::kFadeFrames; it
+    // reports stopped at once. Its clip is let go once the audio thread has seen the stop.
     void Stop(int voice);
     void SetLoop(int voice, bool loop);
     // 0..1; the audio thread glides to it over one block.
@@ -103,8 +107,9 @@ class Mixer {
     std::uint64_t nextSeq_ = 1;
     bool warnedFull_ = false;
 
-    // Audio thread only.
-    std::array<MixerVoice, kMaxVoices> voices_;
+    // Audio thread only. kMaxVoices of them, made in the constructor and never resized (each
+    // holds its fade-out buffer, too big to keep inline in a Mixer on the stack).
+    std::vector<MixerVoice> voices_;
 
     // Shared.
     SpscRing<MixerCommand, kRingCapacity> commands_;

@@ -7,18 +7,25 @@
 namespace Engine {
 
 void MixerVoice::Start(const AudioClip* clip, std::uint64_t frame, bool loop, float volume) {
+    CaptureTail();  // a steal: the old sound fades out under the new one
     samples_ = clip->samples().data();
     frames_ = clip->frames();
     channels_ = clip->channels();
     position_ = frame;
     loop_ = loop;
     playing_ = frames_ > 0;
-    // A fresh sound starts at its own volume: clips begin with their own soft attack.
-    gain_ = target_ = volume;
-    rampLeft_ = 0;
+    gain_ = 0.0f;
+    target_ = volume;
+    step_ = volume / kFadeFrames;
+    rampLeft_ = kFadeFrames;
 }
 
 void MixerVoice::Stop() {
+    CaptureTail();
+    Clear();
+}
+
+void MixerVoice::Clear() {
     playing_ = false;
     position_ = 0;
     samples_ = nullptr;
@@ -33,6 +40,7 @@ void MixerVoice::SetVolume(float volume) {
 }
 
 void MixerVoice::MixInto(float* stereoOut, int frames) {
+    AddTail(stereoOut, frames);
     int done = 0;
     while (done < frames && WrapOrEnd()) {
         auto left = static_cast<std::uint64_t>(frames - done);
@@ -45,7 +53,8 @@ void MixerVoice::MixInto(float* stereoOut, int frames) {
     WrapOrEnd();
 }
 
-// At or past the end: the sample after the last is the first again, or the voice is done.
+// At or past the end: the sample after the last is the first again, or the voice is done. Neither
+// fades: a clip ends on its own release, and loops are cut to join without a step.
 bool MixerVoice::WrapOrEnd() {
     if (!playing_) return false;
     if (position_ < frames_) return true;
@@ -53,8 +62,45 @@ bool MixerVoice::WrapOrEnd() {
         position_ %= frames_;
         return true;
     }
-    Stop();
+    Clear();
     return false;
+}
+
+// Renders the next kFadeFrames of the playing sound, at its gain and fading to silence, on top of
+// whatever earlier fade is still left.
+void MixerVoice::CaptureTail() {
+    if (!playing_) return;
+    const auto begin = tail_.begin() + 2 * tailStart_;
+    std::copy(begin, begin + 2 * tailLeft_, tail_.begin());
+    std::fill(tail_.begin() + 2 * tailLeft_, tail_.end(), 0.0f);
+    tailStart_ = 0;
+    std::uint64_t position = position_;
+    float gain = gain_;
+    int rampLeft = rampLeft_;
+    int i = 0;
+    for (; i < kFadeFrames; ++i) {
+        if (position >= frames_) {
+            if (!loop_) break;
+            position %= frames_;
+        }
+        if (rampLeft > 0) gain = --rampLeft == 0 ? target_ : gain + step_;
+        const float g = gain * static_cast<float>(kFadeFrames - 1 - i) / kFadeFrames;
+        const float* in = samples_ + position * static_cast<std::uint64_t>(channels_);
+        tail_[2 * i] += in[0] * g;
+        tail_[2 * i + 1] += in[channels_ - 1] * g;
+        ++position;
+    }
+    tailLeft_ = std::max(tailLeft_, i);
+}
+
+void MixerVoice::AddTail(float* stereoOut, int frames) {
+    int n = std::min(frames, tailLeft_);
+    const float* tail = tail_.data() + 2 * tailStart_;
+    for (int i = 0; i < 2 * n; ++i)
+        stereoOut[i] += tail[i];
+    tailStart_ += n;
+    tailLeft_ -= n;
+    if (tailLeft_ == 0) tailStart_ = 0;
 }
 
 void MixerVoice::AddSpan(float* stereoOut, int frames) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Engine {
@@ -12,9 +13,15 @@ class MixerVoice {
   public:
     // Volume changes glide over this many frames, one backend block, so they never click.
     static constexpr int kRampFrames = 256;
+    // Starts, stops and steals fade over this many frames (4 ms at 48 kHz, under one 256-frame
+    // block). A wave begun or cut mid-swing is a step the ear hears as a click; a fade this short
+    // removes it and still sounds instant. A new sound still begins with the block it is applied
+    // in, rising while the old one falls.
+    static constexpr int kFadeFrames = 192;
 
+    // Fades in from silence. A voice that was sounding fades its old sound out meanwhile.
     void Start(const AudioClip* clip, std::uint64_t frame, bool loop, float volume);
-    // Silences the voice, rewinds it and lets go of the clip.
+    // Rewinds the voice and lets go of the clip at once; what it was playing fades out.
     void Stop();
     void SetLoop(bool loop) { loop_ = loop; }
     void SetVolume(float volume);
@@ -25,13 +32,18 @@ class MixerVoice {
     void MixInto(float* stereoOut, int frames);
 
     bool playing() const { return playing_; }
+    // Playing, or still fading out what it stopped.
+    bool audible() const { return playing_ || tailLeft_ > 0; }
     std::uint64_t position() const { return position_; }
 
   private:
     bool WrapOrEnd();
+    void CaptureTail();
+    void AddTail(float* stereoOut, int frames);
     void AddSpan(float* stereoOut, int frames);
     void AddRamped(float* stereoOut, const float* in, int frames);
     void AddConstant(float* stereoOut, const float* in, int frames) const;
+    void Clear();
 
     const float* samples_ = nullptr;
     std::uint64_t frames_ = 0;
@@ -43,6 +55,12 @@ class MixerVoice {
     float target_ = 1.0f;
     float step_ = 0.0f;
     int rampLeft_ = 0;
+    // Audio thread only, like the rest of the voice. The fade-out of what was stopped or stolen,
+    // rendered when it was (stereo, gain and fade applied), so the clip is never read after the
+    // command that let go of it.
+    std::array<float, 2 * kFadeFrames> tail_{};
+    int tailStart_ = 0;
+    int tailLeft_ = 0;
 };
 
 }  // namespace Engine
