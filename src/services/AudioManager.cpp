@@ -23,9 +23,16 @@ const std::string& ClipName(const Engine::AudioSource& s) {
     return s.clip() ? s.clip()->name() : none;
 }
 
+// Straight to the engine log: a missing sound is worth knowing in every build.
+void ReportMissingClip(const std::string& name) {
+    Engine::Log::Error("无法找到该音频文件：" + name);
+}
+
 }  // namespace
 
-AudioManager::AudioManager() {
+AudioManager::AudioManager()
+    : clips_([](const std::string& path) { return Engine::BuiltinResources::LoadAudioClip(path); },
+             ReportMissingClip) {
     camera = Engine::Camera::main();
     if (!camera) return;  // the start scene always has one; without it there is no channel
     musicPlayer = AddSource();
@@ -39,13 +46,22 @@ Engine::AudioSource* AudioManager::AddSource() {
 }
 
 std::shared_ptr<const Engine::AudioClip> AudioManager::LoadAudioClip(const std::string& name) {
-    auto it = clips.find(name);
-    if (it != clips.end()) return it->second;
-    auto clip = Engine::BuiltinResources::LoadAudioClip(pathName + name);
-    clips.emplace(name, clip);
-    // Straight to the engine log: a missing sound is worth knowing in every build.
-    if (!clip) Engine::Log::Error("无法找到该音频文件：" + name);
-    return clip;
+    return clips_.Get(name, pathName);
+}
+
+std::shared_ptr<const Engine::AsyncOperation> AudioManager::PreloadClips(
+    const std::vector<std::string>& names) {
+    std::vector<std::string> wanted;
+    wanted.reserve(names.size());
+    for (const auto& raw : names) {
+        std::string name(Trim(raw));
+        if (name.empty()) continue;
+        // A name that is no resource path fails before any file is read; failing it here keeps
+        // its log lines on the main thread, at the frame that asked.
+        if (!Engine::BuiltinResources::IsValidPath(pathName + name)) LoadAudioClip(name);
+        wanted.push_back(std::move(name));
+    }
+    return clips_.Preload(wanted, pathName);
 }
 
 void AudioManager::PlayMusic(const std::string& name) {
@@ -157,7 +173,10 @@ void AudioManager::Clear() {
     if (musicPlayer) musicPlayer->SetClip(nullptr);
     for (auto& p : soundsPlayers)
         if (p && p->source) p->source->SetClip(nullptr);
-    clips.clear();
+    // The next screen preloads its own list after this, and a song decodes to several megabytes,
+    // so nothing of the old screen is kept. The one clip the worker is decoding right now stays
+    // and is cached when done: the next list may name it, and dropping it would decode it twice.
+    clips_.Clear();
     for (auto it = audioSources.rbegin(); it != audioSources.rend(); ++it) {
         Engine::AudioSource* s = (*it)->source.Get();
         if (!s) continue;

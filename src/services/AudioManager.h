@@ -9,13 +9,16 @@
 
 #include "core/Singleton.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipPreloader.h"
+#include "platform/loop/AsyncOperation.h"
 #include "platform/render/Camera.h"
 #include "services/AudioPlayer.h"
 
 namespace Game::Manager {
 
 // All the app's sound: one looping music channel for songs, 30 shared channels taken in turn for
-// one-shot effects, and dedicated channels that objects ask for and keep.
+// one-shot effects, and dedicated channels that objects ask for and keep. Main thread only; clips
+// a screen preloads are decoded on the clip cache's own worker thread.
 class AudioManager : public Game::Core::Singleton<AudioManager> {
   public:
     static constexpr int SOUNDS_PLAYER_NUM = 30;
@@ -25,7 +28,6 @@ class AudioManager : public Game::Core::Singleton<AudioManager> {
     bool playSound = true;
     std::string musicName;
     std::string pathName = "Audio/";
-    std::unordered_map<std::string, std::shared_ptr<const Engine::AudioClip>> clips;
     std::unordered_map<std::string, double> playTimes;
     std::vector<std::shared_ptr<AudioPlayer>> audioSources;
     Engine::Ref<Engine::Camera> camera;
@@ -35,6 +37,10 @@ class AudioManager : public Game::Core::Singleton<AudioManager> {
 
     AudioManager();
 
+    // Decodes the named clips off the main thread, so their first play does not stall a frame.
+    // Done once each has decoded or failed (a failure is logged once; its plays stay silent).
+    std::shared_ptr<const Engine::AsyncOperation> PreloadClips(
+        const std::vector<std::string>& names);
     void PlayMusic(const std::string& name);
     void StopMusic();
     void SetMusicVolume(float val);
@@ -49,6 +55,8 @@ class AudioManager : public Game::Core::Singleton<AudioManager> {
     std::shared_ptr<const Engine::AudioClip> LoadAudioClip(const std::string& name);
     Engine::AudioSource* AddSource();
     float lastMusicVolume_ = -1.0f;
+    // Every clip by name: preloaded, or decoded on its first play.
+    Engine::ClipPreloader clips_;
 };
 
 }  // namespace Game::Manager

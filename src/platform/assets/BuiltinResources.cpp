@@ -71,6 +71,10 @@ void BuiltinResources::SetRoot(std::string dataFolder) {
     Root().folder = std::move(dataFolder);
 }
 
+std::string BuiltinResources::GetRoot() {
+    return CurrentRoot();
+}
+
 bool BuiltinResources::IsValidPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
     if (path.find("..") != std::string_view::npos || path.find("//") != std::string_view::npos)

@@ -15,6 +15,7 @@ class BuiltinResources {
   public:
     // The read-only data folder; set once at start-up, before anything is loaded.
     static void SetRoot(std::string dataFolder);
+    static std::string GetRoot();
 
     // The clip in Resources/<path>.ogg, named after the last segment of path. Null for a path
     // that is not a valid resource path (logged as a warning), or for a file that is missing or
