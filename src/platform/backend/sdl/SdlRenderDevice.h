@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderDevice.h"
 
@@ -26,7 +27,19 @@ class SdlRenderDevice final : public RenderDevice {
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
   private:
+    // SDL's software renderer (the headless mode, and windows without a GPU) overflows on large
+    // textured triangles: it drops them or reads far outside the texture and crashes. A batch
+    // with a triangle reaching past the target or wider or taller than kMaxSpan is cut to the
+    // target and into smaller pieces first, into the scratch lists below (reused, so a steady
+    // frame allocates nothing). False when nothing needs cutting.
+    bool ClipToTarget(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void PushSplit(const Vertex& a, const Vertex& b, const Vertex& c);
+    static bool TooBig(const Vertex& a, const Vertex& b, const Vertex& c);
+    static constexpr float kMaxSpan = 256.0f;
+
     SDL_Renderer* renderer_;
+    std::vector<Vertex> clipVertices_;
+    std::vector<int> clipIndices_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;
     int logicalW_ = 0;
