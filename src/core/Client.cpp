@@ -16,6 +16,7 @@
 #include "services/GamePoolManager.h"
 #include "services/SaveManager.h"
 #include "services/UIManager.h"
+#include "views/SceneController.h"
 
 using BasicScript::ClientConfig;
 using BasicScript::PlatformType;
@@ -68,9 +69,15 @@ void Client::Init() {
 void Client::OnABManagerInit(Game::Core::BaseEvent&) {
     abManager->UnBind(Game::Main::Event::LoadEvent::LOAD_COMPLETE,
                       Game::Core::EventObjectHandler(this, &Client::OnABManagerInit));
-    // The scene controller takes over from here once it exists; until then the start-up ends
-    // with the archives ready.
     Step("ArchivesReady");
+    InitController();
+}
+
+void Client::InitController() {
+    if (!startScreens) return;
+    sceneClr =
+        Game::Main::Controller::BaseController::Create<Game::Main::Controller::SceneController>();
+    Step("SceneController");
 }
 
 std::optional<std::pair<int, int>> Client::ResolutionFor(int width, int height) {

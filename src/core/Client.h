@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -7,6 +8,9 @@
 
 namespace Game::Core {
 class BaseEvent;
+}
+namespace Game::Main::Controller {
+class SceneController;
 }
 namespace Game::Manager {
 class AssetBundleManager;
@@ -30,6 +34,11 @@ class Client : public Engine::ComponentT<Client> {
     Game::Manager::UIManager* uiManager = nullptr;
     Game::Manager::CameraManager* cameraManager = nullptr;
     Game::Manager::SaveManager* saveManager = nullptr;
+
+    // Drives the screens from the moment the archives are ready.
+    std::shared_ptr<Game::Main::Controller::SceneController> sceneClr;
+    // Off for the engine's built-in test scenes, which run without the app's screens.
+    static inline bool startScreens = true;
 
     // Loaders waiting for a load slot.
     Game::Core::Loader::LoaderQueue loaders;
@@ -57,4 +66,5 @@ class Client : public Engine::ComponentT<Client> {
     void InitResolution();
     void InitCrashReport();
     void OnABManagerInit(Game::Core::BaseEvent& evt);
+    void InitController();
 };

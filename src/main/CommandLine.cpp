@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "views/SceneController.h"
+
 namespace Plinky {
 namespace {
 
@@ -23,10 +25,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps] [--scene NAME]\n"
+    return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps] [--view NAME | --scene "
+           "NAME]\n"
            "       plinky --headless (--frames N | --seconds S) [--seed S] [--events FILE]\n"
            "              [--script FILE] [--screenshot T=FILE.png ...] [--record-audio FILE.wav]\n"
-           "              [--size WxH] [--data DIR] [--fps] [--scene NAME]\n"
+           "              [--size WxH] [--data DIR] [--fps] [--view NAME | --scene NAME]\n"
            "       plinky --help | --version\n"
            "\n"
            "  --windowed        run in a window instead of full screen\n"
@@ -44,6 +47,8 @@ const char* Usage() {
            "  --record-audio F  headless: record the mixed sound of the whole run as a WAV\n"
            "  --screenshot T=F  headless: write the frame at engine time T as the PNG file F\n"
            "                    (repeatable; at the --size of the screen)\n"
+           "  --view NAME       skip the splash and open a screen through the curtain: main,\n"
+           "                    music, instrument, sound, band, balloon, bubble, fireworks, egg\n"
            "  --scene NAME      a built-in engine test scene instead of the app: sprites\n"
            "                    (scene drawing and touches), ui (a test canvas) or fx (effects\n"
            "                    and a skeleton)\n";
@@ -107,11 +112,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(o.scene) || (o.scene != "sprites" && o.scene != "ui" && o.scene != "fx"))
                 return fail("--scene knows three test scenes: sprites, ui and fx");
+        } else if (a == "--view") {
+            if (!value(o.view) || !Game::Main::Controller::SceneController::ViewTypeNamed(o.view))
+                return fail(
+                    "--view knows main, music, instrument, sound, band, balloon, bubble, "
+                    "fireworks and egg");
         } else {
             return fail("unknown option " + a);
         }
     }
     if (o.help || o.version) return r;
+    if (!o.view.empty() && !o.scene.empty()) return fail("give --view or --scene, not both");
     if (o.headless && o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.headless && !o.frames && !o.seconds)
         return fail("--headless needs --frames or --seconds");

@@ -24,6 +24,7 @@ struct Options {
     std::vector<std::pair<double, std::string>> screenshots;  // engine time, PNG file
     std::string scriptFile;
     std::string recordAudioFile;
+    std::string view;   // the screen to open instead of the splash
     std::string scene;  // a built-in test scene instead of the app
 };
 

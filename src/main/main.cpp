@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Client.h"
 #include "core/ClientConfig.h"
 #include "main/CommandLine.h"
 #include "main/DataFolder.h"
@@ -12,6 +13,7 @@
 #include "main/TestScene.h"
 #include "platform/assets/ArchiveLoad.h"
 #include "platform/assets/BuiltinResources.h"
+#include "platform/audio/ClipPreloader.h"
 #include "platform/backend/headless/HeadlessDisplay.h"
 #include "platform/backend/headless/HeadlessRunner.h"
 #include "platform/backend/headless/InputScript.h"
@@ -22,13 +24,15 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/trace/EventTrace.h"
+#include "views/SceneController.h"
 
 namespace {
 
 int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
-    // Archive opens finish on the frame after they start, however fast the disk: a headless run
-    // goes faster than real time and must repeat exactly.
+    // Archive opens and clip preloads finish on the frame after they start, however fast the
+    // disk: a headless run goes faster than real time and must repeat exactly.
     Engine::ArchiveLoad::SetFixedFrames(1);
+    Engine::ClipPreloader::SetFixedFrames(1);
     if (!o.eventsFile.empty() && !Engine::EventTrace::Open(o.eventsFile)) return 1;
     int w = o.width > 0 ? o.width : 1920, h = o.height > 0 ? o.height : 1080;
     Engine::Screen::SetCurrentResolution(w, h);
@@ -86,6 +90,9 @@ int main(int argc, char** argv) {
 
     Engine::Scene scene;
     Engine::FrameLoop loop(scene);
+    Client::startScreens = o.scene.empty();
+    Game::Main::Controller::SceneController::startView =
+        Game::Main::Controller::SceneController::ViewTypeNamed(o.view);
     Plinky::BuildStartScene(o.fps);
     if (o.scene == "sprites") Plinky::BuildSpriteTestScene();
     if (o.scene == "ui") Plinky::BuildUiTestScene();

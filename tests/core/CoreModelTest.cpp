@@ -52,6 +52,7 @@ TEST(Trace, WritesOnlyWhenTheLogIsSwitchedOn) {
 
 TEST(ViewLogic, TicksItsViewWhileTheRootIsActive) {
     struct CountingView : Game::Main::View::BaseView {
+        CountingView() : BaseView("prefabs/ui/countingview", nullptr) {}
         int ticks = 0;
         void Tick() override { ++ticks; }
     };

@@ -1,70 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "e2e/HeadlessFixture.h"
 #include "support/OggTestEncoder.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// Runs the real executable (its path comes from CTest) and keeps what it printed.
-struct ProcessResult {
-    int status = -1;
-    std::string err;
-};
-
-class HeadlessRun : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* bin = std::getenv("PLINKY_BIN");
-        if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
-        bin_ = bin;
-        dir_ = fs::temp_directory_path() /
-               ("plinky-e2e-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    ProcessResult Plinky(const std::string& args) {
-        std::string errFile = (dir_ / "stderr.txt").string();
-        std::string cmd = "XDG_STATE_HOME='" + dir_.string() + "' '" + bin_ + "' " + args +
-                          " >/dev/null 2>'" + errFile + "'";
-        ProcessResult r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(errFile);
-        r.err.assign(std::istreambuf_iterator<char>(in), {});
-        return r;
-    }
-
-    std::vector<nlohmann::json> Trace(const fs::path& file) {
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    std::string bin_;
-    fs::path dir_;
-};
-
-}  // namespace
 
 TEST_F(HeadlessRun, WritesATraceOfStartUpAndTheEnd) {
     fs::path trace = dir_ / "out.jsonl";
@@ -78,9 +21,10 @@ TEST_F(HeadlessRun, WritesATraceOfStartUpAndTheEnd) {
         ASSERT_TRUE(l.contains("t") && l.contains("frame") && l.contains("type")) << l.dump();
         if (l["type"] == "startup") steps.push_back(l["step"]);
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"InitResolution", "InitCrashReport", "SleepTimeout",
-                                               "TargetFrameRate", "Services",
-                                               "AssetBundleManager.Init", "ArchivesReady"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"InitResolution", "InitCrashReport", "SleepTimeout",
+                                        "TargetFrameRate", "Services", "AssetBundleManager.Init",
+                                        "ArchivesReady", "SceneController"}));
     EXPECT_EQ(lines.back()["type"], "end");
     EXPECT_EQ(lines.back()["frames"], 120);
     EXPECT_NEAR(lines.back()["t"].get<double>(), 2.0, 1e-9);
@@ -100,7 +44,10 @@ TEST_F(HeadlessRun, BadCommandLinesPrintTheUsageAndExitWithTwo) {
                          "--headless --frames 10 --seconds 1",
                          "--frames 10",
                          "--size 12",
-                         "--headless --seconds nan"};
+                         "--headless --seconds nan",
+                         "--view nowhere",
+                         "--view",
+                         "--view main --scene ui"};
     for (const char* args : bad) {
         ProcessResult r = Plinky(args);
         EXPECT_EQ(r.status, 2) << args;
@@ -115,26 +62,6 @@ TEST_F(HeadlessRun, AnUnwritableTraceIsReportedAndFails) {
         Plinky("--headless --frames 1 --events '" + (dir_ / "no/such/dir/t.jsonl").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write the event trace"), std::string::npos);
-}
-
-namespace {
-
-struct Png {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* At(int x, int y) const { return &rgba[(std::size_t(y) * w + x) * 4]; }
-};
-
-}  // namespace
-
-static Png LoadPng(const fs::path& file) {
-    Png p;
-    int n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 4);
-    if (!data) return p;
-    p.rgba.assign(data, data + std::size_t(p.w) * p.h * 4);
-    stbi_image_free(data);
-    return p;
 }
 
 // Android's rule renders 2400 x 1080 at 1423 x 640; the screenshot is still the child's screen.

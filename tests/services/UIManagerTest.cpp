@@ -41,7 +41,7 @@ TEST_F(UIManagerTest, FindsTheStartScenesParts) {
 
 TEST_F(UIManagerTest, AddViewMovesAViewToTheEndAndHidingFollowsOpenViews) {
     UIManager& ui = UIManager::Instance();
-    Game::Main::View::BaseView a, b;
+    Game::Main::View::BaseView a("prefabs/ui/a"), b("prefabs/ui/b");
     ui.AddView(&a);
     ui.AddView(&b);
     ui.AddView(&a);

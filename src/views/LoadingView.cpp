@@ -1,0 +1,112 @@
+#include "views/LoadingView.h"
+
+#include "core/BaseEvent.h"
+#include "core/Client.h"
+#include "core/GameEvent.h"
+#include "platform/device/Log.h"
+#include "platform/device/Random.h"
+#include "platform/loop/Time.h"
+#include "platform/trace/EventTrace.h"
+#include "views/SceneController.h"
+
+namespace Game::Main::View {
+
+namespace {
+void TraceState(const char* state) {
+    Engine::EventTrace::Emit("curtain", [&] { return nlohmann::json{{"state", state}}; });
+}
+}  // namespace
+
+LoadingView::LoadingView(Controller::SceneController* clr)
+    : BaseView(LayoutPathFor("LoadingView")), clr(clr) {
+    viewName = "LoadingView";
+}
+
+void LoadingView::OnLoaded() {
+    canvasGroup = rootObject->GetComponent<Engine::AlphaGroup>();
+    if (!canvasGroup) Engine::Log::Error("view LoadingView: its root has no alpha group");
+    SetCanvasAlpha(canvasAlpha);
+    iconTrans = RequireChild("Icon");
+    if (iconTrans) iconCanvas = iconTrans->sceneObject()->GetComponent<Engine::AlphaGroup>();
+    RandomIcon();
+    Client::Instance->StartTask(MainLoop());
+}
+
+void LoadingView::RandomIcon() {
+    if (!iconTrans) return;
+    int n = iconTrans->childCount();
+    if (n == 0) return;
+    int pick = Engine::Random::Shared().Range(0, n);
+    for (int i = 0; i < n; ++i)
+        iconTrans->GetChild(i)->sceneObject()->SetActive(i == pick);
+}
+
+void LoadingView::IsAppear(bool val, float speed) {
+    isAppear = val;
+    iconAlpha = 1.0f;
+    if (val) {
+        canvasAlpha = 0.0f;
+        appearSpeed = speed;
+        isClosing = false;
+        RandomIcon();
+        TraceState("appearing");
+    } else {
+        canvasAlpha = 1.0f;
+    }
+    SetCanvasAlpha(canvasAlpha);
+    SetIconAlpha(iconAlpha);
+}
+
+Engine::FrameTask LoadingView::MainLoop() {
+    std::weak_ptr<bool> alive = AliveToken();
+    while (!alive.expired() && transform) {
+        float dt = Engine::Time::frameTime();
+        if (isAppear) {
+            canvasAlpha += dt * appearSpeed;
+            if (canvasAlpha >= 1.0f) {
+                isAppear = false;
+                canvasAlpha = 1.0f;
+            }
+            SetCanvasAlpha(canvasAlpha);
+            if (!isAppear) {
+                TraceState("opaque");
+                Core::BaseEvent evt(Event::GameEvent::LOADING_VIEW_APPEAR);
+                Fire(evt);
+            }
+        } else if (isClosing) {
+            if (iconAlpha > 0.0f) {
+                iconAlpha -= FADE_OUT_SPEED * dt;
+                SetIconAlpha(iconAlpha);
+            }
+            if (iconAlpha < COVER_FADE_BELOW) {
+                canvasAlpha -= FADE_OUT_SPEED * dt;
+                SetCanvasAlpha(canvasAlpha);
+                if (canvasAlpha <= 0.0f) clr->CloseLoadingView();
+            }
+        }
+        co_await Engine::EndOfFrame();
+    }
+}
+
+void LoadingView::CloseView() {
+    if (!isClosing) TraceState("closing");
+    isClosing = true;
+}
+
+void LoadingView::Close(bool isDestroy) {
+    bool wasOpen = IsOpen();
+    BaseView::Close(isDestroy);
+    if (wasOpen) TraceState("hidden");
+    SetCanvasAlpha(1.0f);
+    SetIconAlpha(1.0f);
+}
+
+void LoadingView::SetCanvasAlpha(float alpha) {
+    if (canvasGroup) canvasGroup->alpha = alpha;
+}
+
+void LoadingView::SetIconAlpha(float alpha) {
+    if (iconCanvas) iconCanvas->alpha = alpha;
+}
+
+}  // namespace Game::Main::View

@@ -1,0 +1,78 @@
+#pragma once
+
+// Runs the real plinky executable of the build (its path comes from CTest) in a folder of the
+// test's own, and reads back what it wrote: the event trace and screenshots.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+// Runs the real executable (its path comes from CTest) and keeps what it printed.
+struct ProcessResult {
+    int status = -1;
+    std::string err;
+};
+
+class HeadlessRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("PLINKY_BIN");
+        if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
+        bin_ = bin;
+        dir_ = fs::temp_directory_path() /
+               ("plinky-e2e-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ProcessResult Plinky(const std::string& args) {
+        std::string errFile = (dir_ / "stderr.txt").string();
+        std::string cmd = "XDG_STATE_HOME='" + dir_.string() + "' '" + bin_ + "' " + args +
+                          " >/dev/null 2>'" + errFile + "'";
+        ProcessResult r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(errFile);
+        r.err.assign(std::istreambuf_iterator<char>(in), {});
+        return r;
+    }
+
+    std::vector<nlohmann::json> Trace(const fs::path& file) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    std::string bin_;
+    fs::path dir_;
+};
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(std::size_t(y) * w + x) * 4]; }
+};
+
+inline Png LoadPng(const fs::path& file) {
+    Png p;
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 4);
+    if (!data) return p;
+    p.rgba.assign(data, data + std::size_t(p.w) * p.h * 4);
+    stbi_image_free(data);
+    return p;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "assetc/Builder.h"
+#include "core/Client.h"
+#include "core/ClientConfig.h"
+#include "core/SceneModel.h"
+#include "loading/AssetBundleManager.h"
+#include "platform/assets/ArchiveLoad.h"
+#include "platform/assets/BuiltinResources.h"
+#include "platform/audio/ClipPreloader.h"
+#include "platform/device/Random.h"
+#include "platform/input/InputFeed.h"
+#include "platform/trace/EventTrace.h"
+#include "services/AudioManager.h"
+#include "services/EffectManager.h"
+#include "services/GamePoolManager.h"
+#include "services/SaveManager.h"
+#include "support/OggTestEncoder.h"
+#include "support/StartSceneFixture.h"
+#include "views/SceneController.h"
+
+// The shipped start scene and the real app flow over a data folder of small stand-in layouts
+// (tests/views/fixtures/content: the splash with its markers 5 world units either side of the
+// centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
+// and an empty balloon screen; every other activity has no layout). The sounds are short tones
+// made here. Archive opens complete one frame after they start, as in a headless run; the event
+// trace of each test is read back.
+class ViewsFixture : public TestSupport::StartSceneFixture {
+  protected:
+    using ViewType = Game::Main::Controller::SceneController::ViewType;
+
+    static std::filesystem::path Root() {
+        return std::filesystem::temp_directory_path() /
+               ("plinky-views-" + std::to_string(getpid()));
+    }
+    static std::filesystem::path FixtureContent() {
+        return std::filesystem::path(PLINKY_SOURCE_DIR) / "tests/views/fixtures/content";
+    }
+    // Builds content into a data folder of its own, once per name and process, with the clips.
+    static std::filesystem::path Data(const std::string& name,
+                                      const std::filesystem::path& content) {
+        std::filesystem::path out = Root() / name / "data";
+        if (std::filesystem::exists(out / "StreamingAssets")) return out;
+        Assetc::Builder::Build({content, out, Root() / name / "work"});
+        std::filesystem::create_directories(out / "Resources/Audio");
+        for (const char* clip : {"sound_bug_point_1", "sound_bug_point_2", "sound_bug_point_3",
+                                 "sound_bug_point_4", "sound_touch", "music_main_view"}) {
+            std::vector<float> tone(4800);
+            for (std::size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.06f);
+            std::vector<std::uint8_t> ogg = OggTestEncoder::Encode(tone, 1, 48000);
+            std::ofstream(out / "Resources/Audio" / (std::string(clip) + ".ogg"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(ogg.data()),
+                       static_cast<std::streamsize>(ogg.size()));
+        }
+        return out;
+    }
+
+    // Called by tests that need other data before the app starts.
+    virtual std::filesystem::path DataFolder() { return Data("fixture", FixtureContent()); }
+
+    void SetUp() override {
+        Engine::ArchiveLoad::SetFixedFrames(1);
+        Engine::ClipPreloader::SetFixedFrames(1);
+        std::filesystem::path data = DataFolder();
+        BasicScript::ClientConfig::SetRootFolder(data.string());
+        Engine::BuiltinResources::SetRoot(data.string());
+        Engine::Random::SeedShared(3);
+        ResetServices();
+        tracePath_ =
+            Root() / ("trace-" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      ".jsonl");
+        Engine::EventTrace::Open(tracePath_.string());
+        Client::startScreens = startScreens;
+        Game::Main::Controller::SceneController::startView = startView;
+        TestSupport::StartSceneFixture::SetUp();
+    }
+    void TearDown() override {
+        TestSupport::StartSceneFixture::TearDown();
+        Engine::EventTrace::Close();
+        Engine::InputFeed::Clear();
+        ResetServices();
+        Client::startScreens = true;
+        Game::Main::Controller::SceneController::startView.reset();
+        Engine::ArchiveLoad::SetFixedFrames(std::nullopt);
+        Engine::ClipPreloader::SetFixedFrames(std::nullopt);
+    }
+    static void ResetServices() {
+        Game::Manager::AudioManager::ResetInstanceForTests();
+        Game::Manager::AssetBundleManager::ResetInstanceForTests();
+        Game::Manager::GamePoolManager::ResetInstanceForTests();
+        Game::Manager::EffectManager::ResetInstanceForTests();
+        Game::Main::Model::SceneModel::ResetInstanceForTests();
+    }
+
+    bool HasController() const { return Client::Instance && Client::Instance->sceneClr; }
+    Game::Main::Controller::SceneController& clr() { return *Client::Instance->sceneClr; }
+
+    // Runs frames until the condition holds (at most limit frames); false if it never did.
+    template <class F>
+    bool StepUntil(F&& done, int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            e.Step();
+        }
+        return done();
+    }
+
+    // The trace so far.
+    std::vector<nlohmann::json> Trace() {
+        Engine::EventTrace::Close();
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(tracePath_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        // Reopening truncates, so keep what was read and append from here on.
+        Engine::EventTrace::Open(tracePath_.string());
+        seen_.insert(seen_.end(), lines.begin(), lines.end());
+        return seen_;
+    }
+    // The events of one type, optionally with one field equal to a value.
+    std::vector<nlohmann::json> Events(const std::string& type, const std::string& field = "",
+                                       const std::string& value = "") {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : Trace())
+            if (l["type"] == type && (field.empty() || l[field] == value)) out.push_back(l);
+        return out;
+    }
+    std::vector<std::string> CurtainStates() {
+        std::vector<std::string> out;
+        for (const auto& l : Events("curtain"))
+            out.push_back(l["state"]);
+        return out;
+    }
+    bool Opened(const std::string& view) { return !Events("view.open", "view", view).empty(); }
+
+    // A finger tap at a screen point in pixels from the bottom left, held for a frame.
+    void Tap(float x, float y) {
+        Engine::InputFeed::FingerDown(0, {x, y});
+        e.Step();
+        Engine::InputFeed::FingerUp(0, {x, y});
+        e.Step();
+    }
+
+    bool startScreens = true;
+    std::optional<ViewType> startView;
+
+  private:
+    std::filesystem::path tracePath_;
+    std::vector<nlohmann::json> seen_;
+};
