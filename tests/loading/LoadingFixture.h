@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assetc/Builder.h"
+#include "core/Client.h"
 #include "core/ClientConfig.h"
 #include "loading/AssetBundleManager.h"
 #include "loading/ConfigManager.h"
@@ -40,10 +41,13 @@ class LoadingFixture : public TestSupport::StartSceneFixture {
         UseData(Data("sample", SampleContent()));
         Game::Manager::AssetBundleManager::ResetInstanceForTests();
         Game::Manager::ConfigManager::ResetInstanceForTests();
+        // The loads here are the test's own: no screens start.
+        Client::startScreens = false;
         TestSupport::StartSceneFixture::SetUp();
     }
     void TearDown() override {
         TestSupport::StartSceneFixture::TearDown();
+        Client::startScreens = true;
         Game::Manager::AssetBundleManager::ResetInstanceForTests();
         Game::Manager::ConfigManager::ResetInstanceForTests();
         Engine::ArchiveLoad::SetFixedFrames(std::nullopt);
