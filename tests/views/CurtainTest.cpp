@@ -58,6 +58,7 @@ class BrokenSplash : public ViewsFixture {
     std::filesystem::path DataFolder() override {
         std::filesystem::path content = Root() / "broken-content";
         if (!std::filesystem::exists(content)) {
+            std::filesystem::create_directories(Root());
             std::filesystem::copy(FixtureContent(), content,
                                   std::filesystem::copy_options::recursive);
             nlohmann::json splash;
