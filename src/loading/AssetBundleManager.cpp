@@ -24,6 +24,7 @@ Engine::FrameTask AssetBundleManager::StartLoadFont() {
     auto www = Engine::ArchiveLoad::Start(url);
     co_await Engine::WaitUntilDone(www);
     if ((mainAssetBundle = www->archive())) {
+        // Parsed on the archive worker; only its shape is checked here.
         manifest = Engine::Manifest::FromArchive(*mainAssetBundle);
         mainAssetBundle->Close();  // the manifest is all it is read for
         mainAssetBundle.reset();
@@ -48,6 +49,8 @@ Engine::FrameTask AssetBundleManager::StartLoadFont() {
             Trace::Log("字体资源加载失败");
             continue;
         }
+        // The bytes were read on the archive worker; baking the glyph atlas runs here, on the
+        // main thread, once at start-up.
         if (auto bytes = archive->ReadBytes("myfont.ttf"))
             font = Engine::Font::FromBytes(std::move(*bytes), 40.0f, key + ":myfont.ttf");
         for (auto& entry : commonResources)

@@ -58,11 +58,13 @@ void ResourceLoader::Announce(bool complete) {
     Fire(BaseEvent(complete ? LoadEvent::LOAD_COMPLETE : LoadEvent::LOAD_ERROR));
 }
 
-// Sprites a layout names ("assets/sprite/common:btn") come from the archives it depends on.
+// Sprites a layout names ("assets/sprite/common:btn") come from the archives it depends on. The
+// JSON was parsed and the pages decoded on the archive worker; what runs here, on the main
+// thread, is making the scene objects and a texture for each page a sprite is taken from.
 std::shared_ptr<Engine::LayoutAsset> ResourceLoader::BuildLayout(
     Engine::Archive& archive, const std::vector<AssetBundleRequestData>& deps) {
-    auto bytes = archive.ReadBytes(resourceName);
-    if (!bytes || archive.AssetType(resourceName) != "layout") return nullptr;
+    auto json = archive.LoadJson(resourceName);
+    if (!json || archive.AssetType(resourceName) != "layout") return nullptr;
     AssetBundleManager& abm = AssetBundleManager::Instance();
     Engine::LayoutContext ctx(
         path, [&](std::string_view ref) -> std::shared_ptr<const Engine::Sprite> {
@@ -77,8 +79,7 @@ std::shared_ptr<Engine::LayoutAsset> ResourceLoader::BuildLayout(
             }
             return nullptr;
         });
-    std::string json(bytes->begin(), bytes->end());
-    return std::shared_ptr<Engine::LayoutAsset>(Engine::Layout::Build(json, ctx));
+    return std::shared_ptr<Engine::LayoutAsset>(Engine::Layout::Build(*json, ctx));
 }
 
 Engine::FrameTask ResourceLoader::LoadTask(std::shared_ptr<ResourceLoader> self) {

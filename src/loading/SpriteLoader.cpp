@@ -76,6 +76,7 @@ Engine::FrameTask SpriteLoader::LoadTask(std::shared_ptr<SpriteLoader> self) {
         co_return;
     }
     if (!entry->assetBundle) entry->assetBundle = archive;
+    // The pages were decoded on the archive worker; this makes their textures and the sprites.
     if (entry->sprites.empty()) entry->sprites = entry->assetBundle->LoadAllSprites();
     self->resource = entry->sprites;
     if (!self->isUnloadAB) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -217,6 +218,69 @@ TEST_F(ArchiveTest, CloseKeepsWhatWasLoadedAndEmptiesLaterLoads) {
     archive->Close();  // twice is harmless
     sprites.clear();
     EXPECT_TRUE(page0.expired()) << "the archive itself holds no page after Close";
+}
+
+// Opening reads the whole zip, so nothing later depends on the file; and a page, once a
+// texture, is the same texture for every load until Close.
+TEST_F(ArchiveTest, OnceOpenItNeedsNoFileAndEveryLoadSharesItsPages) {
+    std::string path = WriteSpriteArchive();
+    auto archive = Open(path);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(std::filesystem::remove(path));
+
+    auto item = archive->ReadBytes("item");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Text(*item), "item text");
+    auto hen = archive->LoadJson("hen");
+    ASSERT_TRUE(hen && hen->ok());
+    EXPECT_EQ(hen->root.at("legs"), 2);
+
+    auto first = archive->LoadAllSprites();
+    ASSERT_EQ(first.size(), 3u);
+    const Engine::Texture* page0 = first[0]->texture.get();
+    first.clear();  // nothing but the archive holds the pages now
+    auto crab = archive->LoadSprite("crab");
+    ASSERT_TRUE(crab);
+    EXPECT_EQ(crab->texture.get(), page0);
+    EXPECT_EQ(crab->texture->width(), 64);
+    EXPECT_EQ(archive->LoadAllSprites().size(), 3u);
+}
+
+TEST_F(ArchiveTest, JsonAssetsComeParsedAndTheRestRefuseWithALogLine) {
+    Json index = {{"format", 1},
+                  {"assets",
+                   {{{"name", "view"}, {"type", "layout"}, {"entry", "layout/view.json"}},
+                    {{"name", "hen"}, {"type", "data"}, {"entry", "data/hen.json"}},
+                    {{"name", "broken"}, {"type", "data"}, {"entry", "data/broken.json"}},
+                    {{"name", "item"}, {"type", "text"}, {"entry", "text/item.bytes"}}}}};
+    auto archive = Open(files.WriteZip("json", {{"index.json", index.dump()},
+                                                {"layout/view.json", R"({"name": "View"})"},
+                                                {"data/hen.json", R"({"legs": 2})"},
+                                                {"data/broken.json", R"({"legs": )"},
+                                                {"text/item.bytes", "{}"}}));
+    ASSERT_TRUE(archive);
+    LogCapture logs;
+    auto view = archive->LoadJson("view");
+    ASSERT_TRUE(view && view->ok()) << (view ? view->error : "null");
+    EXPECT_EQ(view->root.at("name"), "View");
+    auto hen = archive->LoadJson("hen");
+    ASSERT_TRUE(hen && hen->ok());
+    EXPECT_EQ(hen->root.at("legs"), 2);
+    // Bad JSON is the caller's to report, in its own terms.
+    auto broken = archive->LoadJson("broken");
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->ok());
+    EXPECT_TRUE(broken->root.is_null());
+    EXPECT_TRUE(logs.lines.empty());
+
+    EXPECT_EQ(archive->LoadJson("item"), nullptr);
+    EXPECT_TRUE(logs.Contains("asset \"item\" is of type \"text\", not JSON"));
+    EXPECT_EQ(archive->LoadJson("nothing"), nullptr);
+    EXPECT_TRUE(logs.Contains("no asset \"nothing\""));
+    archive->Close();
+    EXPECT_EQ(archive->LoadJson("view"), nullptr);
+    EXPECT_TRUE(logs.Contains("is closed"));
+    EXPECT_EQ(logs.lines.size(), 3u);
 }
 
 TEST_F(ArchiveTest, ACorruptEntryReadsAsEmptyAndTheRestStillReads) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/LoadEvent.h"
 #include "loading/LoadingFixture.h"
 #include "loading/ResourceLoader.h"
 #include "loading/SpriteLoader.h"
+#include "platform/assets/Archive.h"
 #include "platform/device/ResourceCollector.h"
+#include "platform/ui/UIImage.h"
 
 using Game::Core::BaseEvent;
 using Game::Core::EventObjectHandler;
@@ -32,6 +36,38 @@ struct Recorder {
 };
 
 const std::vector<std::string> kComplete = {"load.load_complete"};
+
+// Every decode and parse the archives do while it lives, with the thread that did it.
+class WorkLog {
+  public:
+    struct Step {
+        std::string step, archive, asset;
+        std::thread::id thread;
+    };
+    WorkLog() {
+        Engine::Archive::SetWorkHook(
+            [this](std::string_view step, std::string_view archive, std::string_view asset) {
+                std::lock_guard lock(mutex_);
+                steps_.push_back({std::string(step), std::string(archive), std::string(asset),
+                                  std::this_thread::get_id()});
+            });
+    }
+    ~WorkLog() { Engine::Archive::SetWorkHook(nullptr); }
+    std::vector<Step> steps() const {
+        std::lock_guard lock(mutex_);
+        return steps_;
+    }
+    // Archives are named by the end of their path.
+    bool Did(std::string_view step, std::string_view archive, std::string_view asset) const {
+        for (const Step& s : steps())
+            if (s.step == step && s.archive.ends_with(archive) && s.asset == asset) return true;
+        return false;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<Step> steps_;
+};
 
 class ArchiveManagerTest : public LoadingFixture {
   protected:
@@ -164,6 +200,39 @@ TEST_F(ArchiveManagerTest, SpriteLoadersKeepOrReleaseTheirArchive) {
         loader->Destroy(true);
         EXPECT_FALSE(abm().Find(Url("assets/sprite/testsheet")));
     }
+}
+
+TEST_F(ArchiveManagerTest, PagesAreDecodedAndJsonParsedOffTheMainThread) {
+    WorkLog work;
+    ASSERT_TRUE(StartedUp());
+    auto layout = ResourceLoader::Create("prefabs/ui/testview", "testview", false);
+    auto sheet = SpriteLoader::Create("assets/sprite/testscene", "scene", false, false);
+    Recorder rl, rs;
+    rl.Listen(*layout);
+    rs.Listen(*sheet);
+    layout->Load();
+    sheet->Load();
+    ASSERT_TRUE(StepUntil([&] { return !rl.heard.empty() && !rs.heard.empty(); }));
+    ASSERT_EQ(rl.heard, kComplete);
+    ASSERT_EQ(rs.heard, kComplete);
+    // What the main thread made of the worker's results: a layout whose sprite was found, and
+    // sprites over a texture of the decoded page.
+    ASSERT_TRUE(layout->resource && layout->resource->templateObject());
+    Engine::SceneObject* ball = layout->resource->templateObject()->FindChild("Ball");
+    ASSERT_TRUE(ball);
+    auto* image = ball->GetComponent<Engine::UIImage>();
+    ASSERT_TRUE(image && image->sprite);
+    EXPECT_TRUE(image->sprite->Drawable());
+    ASSERT_TRUE(sheet->GetSprite("Crab"));
+    EXPECT_TRUE(sheet->GetSprite("Crab")->Drawable());
+
+    EXPECT_TRUE(work.Did("json", "StreamingAssets", "manifest"));
+    EXPECT_TRUE(work.Did("json", "prefabs/ui/testview", "testview"));
+    EXPECT_TRUE(work.Did("png", "assets/sprite/testsheet", "page0"));
+    EXPECT_TRUE(work.Did("png", "assets/sprite/testscene", "page0"));
+    const std::thread::id mainThread = std::this_thread::get_id();
+    for (const WorkLog::Step& s : work.steps())
+        EXPECT_NE(s.thread, mainThread) << s.step << " of " << s.archive << ":" << s.asset;
 }
 
 TEST_F(ArchiveManagerTest, TheUnloadTimerAllowsOneReleaseInFiveSeconds) {

@@ -1,7 +1,9 @@
 #include "platform/assets/Archive.h"
 
+#include <stb_image.h>
 #include <zip.h>
 
+#include <mutex>
 #include <utility>
 
 #include "platform/assets/ArchiveFormat.h"
@@ -12,6 +14,20 @@ namespace {
 
 // Far above any real asset; a corrupt size field must not turn into a giant allocation.
 constexpr zip_uint64_t kMaxEntryBytes = 256u << 20;
+
+std::mutex workHookMutex;
+Archive::WorkHook workHook;
+
+void ReportWork(std::string_view step, std::string_view archive, std::string_view asset) {
+    std::lock_guard lock(workHookMutex);
+    if (workHook) workHook(step, archive, asset);
+}
+
+struct ZipDiscard {
+    // Read-only: discarding never rewrites the file.
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
 std::string ZipErrorText(int code) {
     zip_error_t error;
@@ -92,42 +108,83 @@ bool LocateEntries(zip_t* archive, const ArchiveIndex& index, std::vector<std::u
     return true;
 }
 
+bool IsJsonType(std::string_view type) {
+    return type == "layout" || type == "data" || type == "manifest";
+}
+
 }  // namespace
+
+void Archive::DecodePage(const std::string& path, const ArchiveAsset& asset, Content& c) {
+    const std::vector<std::uint8_t>& png = *c.bytes;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        !png.empty() && png.size() < (1u << 30)
+            ? stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4)
+            : nullptr;
+    ReportWork("png", path, asset.name);
+    if (!pixels) {
+        c.decodeError = "texture: " + path + ":" + asset.entry + " is not a readable PNG (" +
+                        (png.empty() ? "empty" : stbi_failure_reason()) + ")";
+        return;
+    }
+    c.width = w;
+    c.height = h;
+    c.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+}
+
+// Everything costly about an asset happens here, on the opening thread, so that loading it later
+// on the main thread is only bookkeeping. A fault is kept with its asset and logged when that
+// asset is loaded, which is on the main thread, in the frame that asks for it.
+std::vector<Archive::Content> Archive::ReadContents(zip* archive, const std::string& path,
+                                                    const ArchiveIndex& index,
+                                                    const std::vector<std::uint64_t>& entries) {
+    std::vector<Content> contents(index.assets().size());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const ArchiveAsset& asset = index.assets()[i];
+        Content& c = contents[i];
+        c.bytes = ReadEntry(archive, entries[i], c.readError);
+        if (!c.bytes) continue;
+        if (asset.type == "atlas" && !asset.sprites.empty()) {
+            DecodePage(path, asset, c);
+        } else if (IsJsonType(asset.type)) {
+            std::string_view text(reinterpret_cast<const char*>(c.bytes->data()), c.bytes->size());
+            c.json = std::make_shared<const JsonDocument>(JsonDocument::Parse(text));
+            ReportWork("json", path, asset.name);
+        }
+    }
+    return contents;
+}
+
+void Archive::SetWorkHook(WorkHook hook) {
+    std::lock_guard lock(workHookMutex);
+    workHook = std::move(hook);
+}
 
 std::shared_ptr<Archive> Archive::OpenFile(const std::string& path, std::string& error) {
     int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!archive) {
         error = "cannot open archive " + path + ": " + ZipErrorText(code);
         return nullptr;
     }
     ArchiveIndex index;
     std::vector<std::uint64_t> entries;
-    if (!ReadIndex(archive, index, error) || !LocateEntries(archive, index, entries, error)) {
+    if (!ReadIndex(archive.get(), index, error) ||
+        !LocateEntries(archive.get(), index, entries, error)) {
         error = "bad archive " + path + ": " + error;
-        zip_discard(archive);
         return nullptr;
     }
-    return std::shared_ptr<Archive>(
-        new Archive(path, archive, std::move(index), std::move(entries)));
+    std::vector<Content> contents = ReadContents(archive.get(), path, index, entries);
+    return std::shared_ptr<Archive>(new Archive(path, std::move(index), std::move(contents)));
 }
 
-Archive::Archive(std::string path, zip* archive, ArchiveIndex index,
-                 std::vector<std::uint64_t> entryIndices)
-    : path_(std::move(path)),
-      zip_(archive),
-      index_(std::move(index)),
-      entryIndices_(std::move(entryIndices)) {}
-
-Archive::~Archive() {
-    Close();
-}
+Archive::Archive(std::string path, ArchiveIndex index, std::vector<Content> contents)
+    : path_(std::move(path)), index_(std::move(index)), contents_(std::move(contents)) {}
 
 void Archive::Close() {
-    // Read-only: discarding never rewrites the file.
-    if (zip_) zip_discard(zip_);
-    zip_ = nullptr;
-    pages_.clear();
+    open_ = false;
+    contents_.clear();
 }
 
 std::string Archive::AssetType(std::string_view name) const {
@@ -136,17 +193,16 @@ std::string Archive::AssetType(std::string_view name) const {
 }
 
 bool Archive::CheckOpen(std::string_view what) const {
-    if (zip_) return true;
+    if (open_) return true;
     Log::Warning("archive " + path_ + " is closed; cannot load " + std::string(what));
     return false;
 }
 
-std::optional<std::vector<std::uint8_t>> Archive::ReadAsset(std::size_t asset) {
-    const ArchiveAsset& a = index_.assets()[asset];
-    std::string error;
-    auto bytes = ReadEntry(zip_, entryIndices_[asset], error);
-    if (!bytes) Log::Error("archive " + path_ + ": cannot read \"" + a.entry + "\": " + error);
-    return bytes;
+bool Archive::CheckRead(std::size_t asset) const {
+    if (contents_[asset].bytes) return true;
+    Log::Error("archive " + path_ + ": cannot read \"" + index_.assets()[asset].entry +
+               "\": " + contents_[asset].readError);
+    return false;
 }
 
 std::optional<std::vector<std::uint8_t>> Archive::ReadBytes(std::string_view assetName) {
@@ -156,16 +212,38 @@ std::optional<std::vector<std::uint8_t>> Archive::ReadBytes(std::string_view ass
         Log::Warning("archive " + path_ + " has no asset \"" + std::string(assetName) + "\"");
         return std::nullopt;
     }
-    return ReadAsset(static_cast<std::size_t>(asset - index_.assets().data()));
+    std::size_t i = static_cast<std::size_t>(asset - index_.assets().data());
+    if (!CheckRead(i)) return std::nullopt;
+    return contents_[i].bytes;
+}
+
+std::shared_ptr<const JsonDocument> Archive::LoadJson(std::string_view assetName) {
+    if (!CheckOpen(assetName)) return nullptr;
+    const ArchiveAsset* asset = index_.Find(assetName);
+    if (!asset) {
+        Log::Warning("archive " + path_ + " has no asset \"" + std::string(assetName) + "\"");
+        return nullptr;
+    }
+    if (!IsJsonType(asset->type)) {
+        Log::Warning("archive " + path_ + ": asset \"" + asset->name + "\" is of type \"" +
+                     asset->type + "\", not JSON");
+        return nullptr;
+    }
+    std::size_t i = static_cast<std::size_t>(asset - index_.assets().data());
+    return CheckRead(i) ? contents_[i].json : nullptr;
 }
 
 std::shared_ptr<Texture> Archive::PageTexture(std::size_t asset) {
-    if (auto cached = pages_[asset].lock()) return cached;
-    auto bytes = ReadAsset(asset);
-    if (!bytes) return nullptr;
-    auto texture = Texture::FromPng(*bytes, path_ + ":" + index_.assets()[asset].entry);
-    pages_[asset] = texture;
-    return texture;
+    Content& c = contents_[asset];
+    if (c.page) return c.page;
+    if (!CheckRead(asset)) return nullptr;
+    if (!c.decodeError.empty()) {
+        Log::Error(c.decodeError);
+        return nullptr;
+    }
+    // No copy: the pixels move into the texture, which this archive then keeps for every load.
+    c.page = Texture::FromRgba(c.width, c.height, std::move(c.rgba));
+    return c.page;
 }
 
 std::shared_ptr<const Sprite> Archive::MakeSprite(const ArchiveSpriteRect& rect,
@@ -220,7 +298,7 @@ std::vector<TextAsset> Archive::LoadAllTextAssets() {
     const auto& assets = index_.assets();
     for (std::size_t i = 0; i < assets.size(); ++i) {
         if (assets[i].type != "text") continue;
-        if (auto bytes = ReadAsset(i)) texts.push_back({assets[i].name, std::move(*bytes)});
+        if (CheckRead(i)) texts.push_back({assets[i].name, *contents_[i].bytes});
     }
     return texts;
 }

@@ -12,12 +12,20 @@
 namespace Engine {
 
 // An archive opening on the archive worker thread; frame tasks poll it with WaitUntilDone.
+//
+// Start, IsDone, archive and error are for the main thread. The worker does the whole open
+// (Archive::OpenFile: the zip read, pages decoded, JSON parsed) and then publishes the archive or
+// the error once, under a lock that both sides hold only to move a few fields. Polling never
+// waits for the open itself; only with SetFixedFrames does IsDone, on the completion frame, wait
+// for the worker to finish, so that frame is exact. The main thread never sees the archive
+// before the worker has let go of it, so an archive the main thread has used (and made textures
+// in) is also freed on the main thread.
 class ArchiveLoad : public AsyncOperation {
   public:
     // Never fails here: a missing file or a bad archive completes with an error.
     static std::shared_ptr<ArchiveLoad> Start(const std::string& path);
-    // Tests: when set, every load started afterwards completes exactly that many frames after it
-    // started, however fast the worker is.
+    // Tests and headless runs: when set, every load started afterwards completes exactly that
+    // many frames after it started, however fast or slow the worker is.
     static void SetFixedFrames(std::optional<int> frames);
 
     bool IsDone() const override;
@@ -28,23 +36,27 @@ class ArchiveLoad : public AsyncOperation {
     const std::string& path() const { return path_; }
 
   private:
-    // Written by the worker, read by the main thread once `finished` is set.
+    // Written once by the worker, read by the main thread once `finished` is set; both under
+    // resultMutex_.
     struct Result {
-        std::mutex mutex;
-        std::condition_variable finishedSignal;
         bool finished = false;
         std::shared_ptr<Archive> archive;
         std::string error;
     };
 
     ArchiveLoad(std::string path, std::optional<long long> doneFrame);
-    static void Open(const std::string& path, Result& result);
+    // Runs on the worker; takes the worker's share of the result so it can let go under the lock.
+    static void Open(const std::string& path, std::shared_ptr<Result> result);
     bool WorkerFinished() const;
 
     std::string path_;
     std::optional<long long> doneFrame_;
     std::shared_ptr<Result> result_;
     static inline std::optional<int> fixedFrames_;
+    // One lock and signal for every load: the worker publishes rarely and the main thread only
+    // looks, so they never contend for long, and the lock outlives any one result.
+    static inline std::mutex resultMutex_;
+    static inline std::condition_variable resultSignal_;
 };
 
 }  // namespace Engine

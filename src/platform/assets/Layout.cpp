@@ -156,23 +156,18 @@ SceneObject* BuildObject(const json& node, Transform& parent, int level, LayoutC
     return ok ? o : nullptr;
 }
 
-// nlohmann's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseMessage(const json::exception& e) {
-    std::string_view what = e.what();
-    std::size_t tag = what.find("] ");
-    return std::string(tag == std::string_view::npos ? what : what.substr(tag + 2));
-}
-
 }  // namespace
 
 std::unique_ptr<LayoutAsset> Layout::Build(std::string_view text, LayoutContext& ctx) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {  // also a number too large for a double
-        Fail(ctx, "not valid JSON: " + ParseMessage(e));
+    return Build(JsonDocument::Parse(text), ctx);
+}
+
+std::unique_ptr<LayoutAsset> Layout::Build(const JsonDocument& json, LayoutContext& ctx) {
+    if (!json.ok()) {
+        Fail(ctx, "not valid JSON: " + json.error);
         return nullptr;
     }
+    const nlohmann::json& root = json.root;
     if (!Scene::Current()) {
         Fail(ctx, "there is no scene to build the layout in");
         return nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/assets/JsonDocument.h"
 #include "platform/assets/LayoutAsset.h"
 #include "platform/assets/LayoutContext.h"
 
@@ -18,10 +19,14 @@ class Layout {
     // Levels of objects a layout may nest, the top object being the first.
     static constexpr int kMaxDepth = 64;
 
-    // Null, after one error line naming the source and the JSON path, when the JSON does not
-    // parse, a name is missing, a value has the wrong type or the tree nests too deep. An unknown
-    // component type is logged once and skipped; a missing sprite is logged once and left empty.
+    // Main thread: the tree is made in the current scene. Null, after one error line naming the
+    // source and the JSON path, when the JSON does not parse, a name is missing, a value has the
+    // wrong type or the tree nests too deep. An unknown component type is logged once and
+    // skipped; a missing sprite is logged once and left empty.
     static std::unique_ptr<LayoutAsset> Build(std::string_view json, LayoutContext& ctx);
+    // The same from JSON parsed beforehand, as archives parse theirs on the worker while they
+    // open; a document that did not parse fails as above.
+    static std::unique_ptr<LayoutAsset> Build(const JsonDocument& json, LayoutContext& ctx);
 };
 
 }  // namespace Engine

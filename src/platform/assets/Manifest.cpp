@@ -50,6 +50,10 @@ std::optional<Manifest> Manifest::Parse(std::string_view json, std::string& erro
         error = "the manifest is not valid JSON";
         return std::nullopt;
     }
+    return FromJson(root, error);
+}
+
+std::optional<Manifest> Manifest::FromJson(const Json& root, std::string& error) {
     auto archives = root.is_object() ? root.find("archives") : root.end();
     if (!root.is_object() || archives == root.end() || !archives->is_object()) {
         error = "the manifest has no \"archives\" object";
@@ -71,11 +75,11 @@ std::optional<Manifest> Manifest::FromArchive(Archive& archive) {
         Log::Error("archive " + archive.path() + " holds no manifest");
         return std::nullopt;
     }
-    auto bytes = archive.ReadBytes(asset->name);
-    if (!bytes) return std::nullopt;  // ReadBytes has said why
-    std::string error;
-    std::string_view json(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    auto manifest = Parse(json, error);
+    auto json = archive.LoadJson(asset->name);
+    if (!json) return std::nullopt;  // LoadJson has said why
+    std::string error = "the manifest is not valid JSON";
+    std::optional<Manifest> manifest;
+    if (json->ok()) manifest = FromJson(json->root, error);
     if (!manifest) Log::Error("archive " + archive.path() + ": " + error);
     return manifest;
 }

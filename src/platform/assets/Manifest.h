@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace Engine {
 
 class Archive;
@@ -17,7 +19,11 @@ class Manifest {
   public:
     // Null, with the reason in `error`, for bad JSON, a wrong shape or an unsafe archive path.
     static std::optional<Manifest> Parse(std::string_view json, std::string& error);
-    // Reads the archive's manifest asset; null and one log line when it has none or it is bad.
+    // The same from parsed JSON: null, with the reason in `error`, for a wrong shape or an unsafe
+    // archive path.
+    static std::optional<Manifest> FromJson(const nlohmann::json& root, std::string& error);
+    // The archive's manifest asset, parsed when the archive opened; null and one log line when
+    // it has none or it is bad.
     static std::optional<Manifest> FromArchive(Archive& archive);
 
     // The stored list, in order; empty for a path the manifest does not know.
