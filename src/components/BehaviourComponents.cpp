@@ -40,7 +40,8 @@ bool AddBreath(SceneObject& o, const json& s, LayoutContext& ctx) {
     auto* c = o.AddComponent<BreathObject>();
     LayoutSettings in(s, ctx);
     using T = BreathObject::Type;
-    return in.ReadChoice<T>("type", {{"Sprite", T::Sprite}, {"UIImage", T::UIImage}}, c->type) &&
+    return in.ReadChoice<T>("breathType", {{"Sprite", T::Sprite}, {"UIImage", T::UIImage}},
+                            c->type) &&
            in.Read("isRandom", c->isRandom) && in.Read("delayTime", c->delayTime) &&
            in.Read("intervalTime", c->intervalTime) && in.Read("minAlpha", c->minAlpha) &&
            in.Read("maxAlpha", c->maxAlpha) && in.Read("minResetTime", c->minResetTime) &&
@@ -115,7 +116,7 @@ bool AddRotate(SceneObject& o, const json& s, LayoutContext& ctx) {
     auto* c = o.AddComponent<RotateObject>();
     LayoutSettings in(s, ctx);
     using T = RotateObject::RotateType;
-    return in.ReadChoice<T>("type", {{"Normal", T::Normal}, {"Range", T::Range}}, c->type) &&
+    return in.ReadChoice<T>("rotateType", {{"Normal", T::Normal}, {"Range", T::Range}}, c->type) &&
            in.Read("isLeft", c->isLeft) && in.Read("speed", c->speed) && in.Read("range", c->range);
 }
 

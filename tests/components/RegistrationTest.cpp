@@ -27,8 +27,10 @@ class RegistrationTest : public ::testing::Test {
   protected:
     RegistrationTest() { RegisterBehaviourComponents(registry); }
 
-    // Builds one component on a fresh object as a layout would.
-    bool Add(const std::string& type, const json& settings) {
+    // Builds one component on a fresh object as a layout would: the settings sit beside the
+    // component's "type".
+    bool Add(const std::string& type, json settings) {
+        settings["type"] = type;
         const ComponentRegistry::Factory* f = registry.Find(type);
         if (!f) {
             ADD_FAILURE() << type << " is not registered";
@@ -69,7 +71,8 @@ TEST_F(RegistrationTest, EveryComponentIsThereWithItsDefaults) {
 }
 
 TEST_F(RegistrationTest, SettingsReachTheFields) {
-    ASSERT_TRUE(Add("BreathObject", {{"type", "UIImage"}, {"isRandom", false}, {"minAlpha", 0.3}}));
+    ASSERT_TRUE(
+        Add("BreathObject", {{"breathType", "UIImage"}, {"isRandom", false}, {"minAlpha", 0.3}}));
     auto* b = object->GetComponent<BreathObject>();
     EXPECT_EQ(b->type, BreathObject::Type::UIImage);
     EXPECT_FALSE(b->isRandom);
@@ -87,7 +90,7 @@ TEST_F(RegistrationTest, SettingsReachTheFields) {
     EXPECT_EQ(object->GetComponent<LocalMoveObject>()->moveType, LocalMoveObject::MoveType::Y);
     EXPECT_EQ(object->GetComponent<LocalMoveObject>()->timer, 0.5f);
 
-    ASSERT_TRUE(Add("RotateObject", {{"type", "Range"}, {"range", 15}, {"isLeft", true}}));
+    ASSERT_TRUE(Add("RotateObject", {{"rotateType", "Range"}, {"range", 15}, {"isLeft", true}}));
     EXPECT_EQ(object->GetComponent<RotateObject>()->type, RotateObject::RotateType::Range);
     EXPECT_TRUE(object->GetComponent<RotateObject>()->isLeft);
 }
