@@ -43,6 +43,7 @@ const BrokenCase kCases[] = {
      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
      "<symbol id=\"Eye\"/></svg>",
      "must begin with kit-"},
+    {"kit file that is not a picture", "kit/notes.txt", "eyes go here", "not an .svg file"},
     {"kit part used with no kit", "sprites/testsheet/ball.svg",
      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
      "<use href=\"#kit-eye\"/></svg>",

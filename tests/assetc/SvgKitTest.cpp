@@ -21,6 +21,7 @@ TEST_F(SvgKitTest, UsedPartIsDrawnAndUnusedDocumentStaysAsItIs) {
                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                            "<symbol id=\"kit-dot\" overflow=\"visible\">"
                            "<circle r=\"8\" fill=\"#ff0000\"/></symbol></svg>");
+    TestContent::WriteText(dir / "kit" / "README.md", "# The kit\nParts for every face.\n");
     const std::string plain =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
         "<rect width=\"4\" height=\"4\" fill=\"#0000ff\"/></svg>";

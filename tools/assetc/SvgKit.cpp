@@ -21,6 +21,8 @@ SvgKit SvgKit::Load(const std::filesystem::path& kitDir) {
     if (!std::filesystem::is_directory(kitDir)) return kit;
     static const std::regex partId(R"(\bid="([^"]*)\")");
     for (const auto& file : FileIo::ListFiles(kitDir)) {
+        // The kit's guide for whoever draws with it; it ships nothing.
+        if (file.filename() == "README.md") continue;
         if (file.extension() != ".svg") throw BuildError(file, "not an .svg file");
         std::string text = FileIo::ReadText(file);
         std::size_t open = RootTagEnd(text), close = text.rfind("</svg>");
