@@ -56,22 +56,8 @@ TEST_F(Curtain, ARequestWhileFadingOutStartsAgainFromTransparent) {
 class BrokenSplash : public ViewsFixture {
   protected:
     std::filesystem::path DataFolder() override {
-        std::filesystem::path content = Root() / "broken-content";
-        if (!std::filesystem::exists(content)) {
-            std::filesystem::create_directories(Root());
-            std::filesystem::copy(FixtureContent(), content,
-                                  std::filesystem::copy_options::recursive);
-            nlohmann::json splash;
-            std::ifstream(content / "layouts/splashview.json") >> splash;
-            auto& children = splash["children"];
-            for (auto it = children.begin(); it != children.end(); ++it)
-                if ((*it)["name"] == "Points") {
-                    children.erase(it);
-                    break;
-                }
-            std::ofstream(content / "layouts/splashview.json") << splash.dump();
-        }
-        return Data("broken", content);
+        return Data("broken", ContentWith("broken-splash", "splashview",
+                                          [](nlohmann::json& l) { DropChild(l, "Points"); }));
     }
 };
 

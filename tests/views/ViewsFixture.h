@@ -20,7 +20,9 @@
 #include "platform/assets/BuiltinResources.h"
 #include "platform/audio/ClipPreloader.h"
 #include "platform/device/Random.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputFeed.h"
+#include "platform/render/Camera.h"
 #include "platform/trace/EventTrace.h"
 #include "services/AudioManager.h"
 #include "services/EffectManager.h"
@@ -33,9 +35,9 @@
 // The shipped start scene and the real app flow over a data folder of small stand-in layouts
 // (tests/views/fixtures/content: the splash with its markers 5 world units either side of the
 // centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
-// and an empty balloon screen; every other activity has no layout). The sounds are short tones
-// made here. Archive opens complete one frame after they start, as in a headless run; the event
-// trace of each test is read back.
+// and a balloon screen with one stand-in balloon; every other activity has no layout). The sounds
+// are short tones made here. Archive opens complete one frame after they start, as in a headless
+// run; the event trace of each test is read back.
 class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
     using ViewType = Game::Main::Controller::SceneController::ViewType;
@@ -54,8 +56,10 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         if (std::filesystem::exists(out / "StreamingAssets")) return out;
         Assetc::Builder::Build({content, out, Root() / name / "work"});
         std::filesystem::create_directories(out / "Resources/Audio");
-        for (const char* clip : {"sound_bug_point_1", "sound_bug_point_2", "sound_bug_point_3",
-                                 "sound_bug_point_4", "sound_touch", "music_main_view"}) {
+        for (const char* clip :
+             {"sound_bug_point_1", "sound_bug_point_2", "sound_bug_point_3", "sound_bug_point_4",
+              "sound_touch", "music_main_view", "sound_balloon_add", "sound_balloon_full",
+              "sound_balloon_fly", "sound_balloon_explode"}) {
             std::vector<float> tone(4800);
             for (std::size_t i = 0; i < tone.size(); ++i)
                 tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.06f);
@@ -65,6 +69,31 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
                        static_cast<std::streamsize>(ogg.size()));
         }
         return out;
+    }
+
+    // A copy of the fixture content with one layout edited, for tests of broken layouts.
+    template <class Edit>
+    static std::filesystem::path ContentWith(const std::string& name, const std::string& layout,
+                                             Edit&& edit) {
+        std::filesystem::path content = Root() / (name + "-content");
+        if (std::filesystem::exists(content)) return content;
+        std::filesystem::create_directories(Root());
+        std::filesystem::copy(FixtureContent(), content, std::filesystem::copy_options::recursive);
+        std::filesystem::path file = content / "layouts" / (layout + ".json");
+        nlohmann::json json;
+        std::ifstream(file) >> json;
+        edit(json);
+        std::ofstream(file) << json.dump();
+        return content;
+    }
+    // Drops the child of a layout object by name.
+    static void DropChild(nlohmann::json& object, const std::string& name) {
+        auto& children = object["children"];
+        for (auto it = children.begin(); it != children.end(); ++it)
+            if ((*it)["name"] == name) {
+                children.erase(it);
+                return;
+            }
     }
 
     // Called by tests that need other data before the app starts.
@@ -91,6 +120,7 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         TestSupport::StartSceneFixture::TearDown();
         Engine::EventTrace::Close();
         Engine::InputFeed::Clear();
+        Engine::Input::ResetForTests();
         ResetServices();
         Client::startScreens = true;
         Game::Main::Controller::SceneController::startView.reset();
@@ -146,6 +176,11 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
     }
     bool Opened(const std::string& view) { return !Events("view.open", "view", view).empty(); }
 
+    // The screen point (pixels from the bottom left) of a world point seen by the main camera.
+    static Engine::Vec2 ScreenOfWorld(Engine::Vec3 world) {
+        Engine::Vec3 p = Engine::Camera::main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
     // A finger tap at a screen point in pixels from the bottom left, held for a frame.
     void Tap(float x, float y) {
         Engine::InputFeed::FingerDown(0, {x, y});

@@ -1,0 +1,136 @@
+#include "views/play/BalloonView.h"
+
+#include "core/ViewLogic.h"
+#include "platform/device/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/PointerEventData.h"
+#include "services/AudioManager.h"
+#include "services/GamePoolManager.h"
+#include "services/UIEventSystem.h"
+#include "services/UIManager.h"
+#include "views/SceneController.h"
+#include "views/play/BalloonObject.h"
+
+namespace Game::Main::View {
+
+using Component::BalloonObject;
+
+BalloonView::BalloonView(Controller::SceneController* clr)
+    : CommonView(LayoutPathFor("BalloonView"), Manager::UIManager::Instance().uiLayer.Get()),
+      clr(clr) {
+    viewName = "BalloonView";
+}
+
+std::vector<std::string> BalloonView::Clips() const {
+    return {"sound_touch", "sound_balloon_add", "sound_balloon_full", "sound_balloon_fly",
+            "sound_balloon_explode"};
+}
+
+void BalloonView::OnLoaded() {
+    auto* viewLogic = rootObject->AddComponent<ViewLogic>();
+    viewLogic->SetView(this);
+    logic = viewLogic;
+    InitGame();
+    InitEffect();
+    if (Engine::Transform* back = RequireChild("BtnBack"))
+        Manager::UIEventSystem::Get(back->sceneObject())
+            ->AddEventListener(Engine::EventTriggerType::PointerClick,
+                               [this](Engine::PointerEventData&) { OnBtnBackClick(); });
+    canTouch = true;
+}
+
+void BalloonView::InitGame() {
+    Engine::Transform* prefabs = RequireChild("Prefabs");
+    if (!prefabs) return;
+    prefabs->sceneObject()->SetActive(false);
+    bg = RequireChild("Prefabs/BG");
+    if (bg) {
+        bg->SetParent(nullptr, true);
+        bg->SetPosition({0.0f, 0.0f, 4.0f});
+    }
+    Engine::Transform* templ = RequireChild(std::string("Prefabs/") + balloonName);
+    if (!templ) return;
+    for (const Engine::Vec3& point : balloonPoints) {
+        Engine::SceneObject* copy = Engine::SceneObject::Instantiate(*templ->sceneObject());
+        if (!copy) continue;
+        copy->SetActive(true);
+        auto* balloon = copy->AddComponent<BalloonObject>();
+        balloon->Init(this, point, efcExplodeName);
+        balloons.emplace_back(balloon);
+    }
+}
+
+void BalloonView::InitEffect() {
+    Engine::Transform* efc = RequireChild(std::string("Effects/") + efcExplodeName);
+    if (efc)
+        Manager::GamePoolManager::Instance().InitTemplatePool(efcExplodeName, efc, 1, 120, 100, 10);
+}
+
+void BalloonView::Tick() {
+    BaseView::Tick();
+    UpdateTouch();
+}
+
+void BalloonView::BeforeTouchPoll() {
+    for (auto& b : balloons)
+        if (b) b->isTouched = false;
+}
+
+void BalloonView::AfterTouchPoll() {
+    for (auto& b : balloons)
+        if (b) b->UpdateState();
+}
+
+void BalloonView::TouchDown(const Engine::Touch& t) {
+    TouchEventData* r = RecordOf(t);
+    if (!r) return;
+    r->isTouchUI = OverUI(t);
+    if (r->isTouchUI) return;
+    Engine::BoxCollider* hit = TouchItemAt(r->touchPoint);
+    if (!hit) return;
+    if (auto* balloon = hit->sceneObject()->GetComponent<BalloonObject>()) {
+        balloon->SetTouchId(t.fingerId);
+        balloon->touchPoint = {r->touchPoint.x, r->touchPoint.y, 0.0f};
+    }
+}
+
+void BalloonView::TouchMove(const Engine::Touch& t) {
+    TouchEventData* r = RecordOf(t);
+    if (!r || r->isTouchUI) return;
+    if (BalloonObject* balloon = HeldBy(t.fingerId)) {
+        balloon->isTouched = true;
+        balloon->touchPoint = {r->touchPoint.x, r->touchPoint.y, 0.0f};
+    }
+}
+
+void BalloonView::TouchUp(const Engine::Touch& t) {
+    if (t.fingerId < 0 || t.fingerId >= TOUCH_NUM) return;
+    if (touchEvtDatas[static_cast<std::size_t>(t.fingerId)].isTouchUI) return;
+    if (BalloonObject* balloon = HeldBy(t.fingerId)) balloon->touchFingerId = -1;
+}
+
+BalloonObject* BalloonView::HeldBy(int fingerId) {
+    for (auto& b : balloons)
+        if (b && b->touchFingerId == fingerId) return b.Get();
+    return nullptr;
+}
+
+void BalloonView::OnEscapeKeyDown() {
+    OnBtnBackClick();
+}
+
+void BalloonView::OnBtnBackClick() {
+    canTouch = false;
+    Manager::AudioManager::Instance().PlaySound("sound_touch", 0);
+    clr->OpenView(Controller::SceneController::ViewType::MAIN, nullptr);
+}
+
+void BalloonView::Destroy() {
+    CommonView::Destroy();
+    for (auto& b : balloons)
+        if (BalloonObject* balloon = b.Get()) Engine::DestroyImmediate(balloon->sceneObject());
+    balloons.clear();
+    if (bg) Engine::Destroy(bg->sceneObject());
+}
+
+}  // namespace Game::Main::View
