@@ -61,6 +61,9 @@ class BaseView : public Game::Core::EventObject {
     // Like GetChild, but a missing child is a broken layout and says so in the log.
     Engine::Transform* RequireChild(const std::string& name) const;
     const std::string& ViewName() const { return viewName; }
+    // Expires when the view object is gone: frame tasks and components that call back into a
+    // view hold this beside the view.
+    std::weak_ptr<bool> AliveToken() const { return alive_; }
     // "prefabs/ui/" and the lower-case class name: where every view keeps its layout.
     static std::string LayoutPathFor(std::string className);
 
@@ -74,8 +77,6 @@ class BaseView : public Game::Core::EventObject {
     // The sounds this view plays; they are decoded off the main thread while its layout loads,
     // and the view opens once both are ready.
     virtual std::vector<std::string> Clips() const { return {}; }
-    // Expires when the view object is gone: frame tasks of a view hold this, not the view.
-    std::weak_ptr<bool> AliveToken() const { return alive_; }
 
   private:
     void OnLoadComplete(Game::Core::BaseEvent& evt);

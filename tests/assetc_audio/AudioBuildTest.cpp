@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -140,16 +141,81 @@ double PitchOf(const Assetc::Pcm& pcm, double from, double to) {
     return ups / (to - from);
 }
 
+const Assetc::Recipe* RecipeNamed(const std::string& name) {
+    const auto& all = Assetc::Recipes::All();
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const Assetc::Recipe& r) { return r.name == name; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+// The strongest frequency between `lo` and `hi` Hz over a stretch of the clip, to 5 Hz: the
+// pitch of a tone that stands above the noise around it.
+double PeakHz(const Assetc::Pcm& pcm, double from, double to, double lo, double hi) {
+    const auto a = static_cast<std::size_t>(from * Assetc::Pcm::kSampleRate);
+    const auto b =
+        std::min(pcm.samples.size(), static_cast<std::size_t>(to * Assetc::Pcm::kSampleRate));
+    double best = 0, bestHz = 0;
+    for (double hz = lo; hz <= hi; hz += 5) {
+        double re = 0, im = 0;
+        for (std::size_t i = a; i < b; ++i) {
+            const double x = static_cast<double>(i - a) / static_cast<double>(b - a);
+            const double w = (0.5 - 0.5 * std::cos(2 * std::numbers::pi * x)) * pcm.samples[i];
+            const double angle = 2 * std::numbers::pi * hz * i / Assetc::Pcm::kSampleRate;
+            re += w * std::cos(angle);
+            im += w * std::sin(angle);
+        }
+        if (re * re + im * im > best) {
+            best = re * re + im * im;
+            bestHz = hz;
+        }
+    }
+    return bestHz;
+}
+
+// A balloon swells for 1.44 s under a finger and then sounds full; let go half full it whizzes
+// for one to two seconds; tapped full it pops.
+TEST(AudioBuild, TheBalloonSoundsFitWhatTheBalloonDoes) {
+    struct Case {
+        const char* name;
+        bool loops;
+        double minSeconds, maxSeconds;  // of one loop, or of the whole one-shot
+    };
+    const Case cases[] = {
+        // Longer than the swell, so the squeak never starts over while one balloon fills.
+        {"sound_balloon_add", true, 1.44, 2.0},
+        {"sound_balloon_fly", true, 0.5, 1.8},
+        {"sound_balloon_full", false, 0.2, 0.6},
+        {"sound_balloon_explode", false, 0.1, 0.35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Assetc::Recipe* recipe = RecipeNamed(c.name);
+        ASSERT_NE(recipe, nullptr);
+        EXPECT_EQ(recipe->seam != Assetc::LoopSeam::None, c.loops);
+        const double seconds = c.loops ? recipe->loopSeconds : recipe->render().Seconds();
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds);
+    }
+
+    // The squeak climbs all through the swell, each stretch clearly higher than the one before.
+    const Assetc::Pcm add = RecipeNamed("sound_balloon_add")->render();
+    double last = 0;
+    for (double at : {0.05, 0.35, 0.65, 0.95, 1.25}) {
+        const double hz = PeakHz(add, at, at + 0.18, 200, 1500);
+        std::printf("    swell at %.2f s: %.0f Hz\n", at, hz);
+        EXPECT_GT(hz, last * 1.1) << "at " << at << " s";
+        last = hz;
+    }
+}
+
 TEST(AudioBuild, TheSplashChimeRisesNoteByNoteThroughOneOctave) {
     std::vector<double> pitches;
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "sound_bug_point_" + std::to_string(i);
         SCOPED_TRACE(name);
-        const auto& all = Assetc::Recipes::All();
-        const auto it = std::find_if(all.begin(), all.end(),
-                                     [&](const Assetc::Recipe& r) { return r.name == name; });
-        ASSERT_NE(it, all.end());
-        const Assetc::Pcm pcm = it->render();
+        const Assetc::Recipe* recipe = RecipeNamed(name);
+        ASSERT_NE(recipe, nullptr);
+        const Assetc::Pcm pcm = recipe->render();
         EXPECT_EQ(pcm.channels, 1);
         EXPECT_GE(pcm.Seconds(), 0.6);
         EXPECT_LE(pcm.Seconds(), 1.0);

@@ -33,6 +33,7 @@ Engine::SpriteRenderer* SpriteOf(Engine::Transform* t) {
 
 void BalloonObject::Init(BalloonView* view, Engine::Vec3 point, std::string efcName) {
     view_ = view;
+    viewAlive_ = view->AliveToken();
     efcName_ = std::move(efcName);
     originalPoint_ = point;
     sceneObject()->SetLayer(Game::Const::LayerConst::TOUCH_ITEM);
@@ -97,7 +98,7 @@ void BalloonObject::SetTouchId(int val) {
         Explode({p.x, p.y + 2.0f, p.z - 1.0f});
         return;
     }
-    if (state_ != State::StateA || touchFingerId != -1) return;
+    if (state_ != State::StateA || touchFingerId != -1 || viewAlive_.expired()) return;
     touchFingerId = val;
     isTouched = true;
     SetState(State::StateB);

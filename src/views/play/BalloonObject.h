@@ -84,7 +84,9 @@ class BalloonObject : public Engine::ComponentT<BalloonObject> {
     float fullAnimTimer_ = 0.0f;
     float floatSpeedX_ = 0.0f, floatSpeedY_ = 0.0f;
     float disapperTimer_ = 0.0f;
+    // The owning view, valid while viewAlive_ has not expired.
     BalloonView* view_ = nullptr;
+    std::weak_ptr<bool> viewAlive_;
     std::shared_ptr<Game::Manager::AudioPlayer> audioPlayer_;
 };
 
