@@ -7,8 +7,10 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,4 +77,22 @@ inline Png LoadPng(const fs::path& file) {
     p.rgba.assign(data, data + std::size_t(p.w) * p.h * 4);
     stbi_image_free(data);
     return p;
+}
+
+// The samples of a 16-bit stereo WAV as the headless run writes it (first channel only).
+inline std::vector<float> LeftChannel(const fs::path& wav, std::size_t& frames) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> left;
+    frames = 0;
+    if (bytes.size() < 44) return left;
+    std::uint32_t dataSize = 0;
+    std::memcpy(&dataSize, &bytes[40], 4);
+    frames = dataSize / 4;
+    for (std::size_t i = 0; i < frames && 44 + i * 4 + 1 < bytes.size(); ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, &bytes[44 + i * 4], 2);
+        left.push_back(s / 32767.0f);
+    }
+    return left;
 }

@@ -163,28 +163,6 @@ TEST_F(HeadlessRun, TheTestCanvasAnswersTapsAndDrags) {
     EXPECT_NEAR(faded[0], (0x8f + 0xff) / 2, 4);
 }
 
-namespace {
-
-// The samples of a 16-bit stereo WAV as the headless run writes it (first channel only).
-std::vector<float> LeftChannel(const fs::path& wav, std::size_t& frames) {
-    std::ifstream in(wav, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<float> left;
-    frames = 0;
-    if (bytes.size() < 44) return left;
-    std::uint32_t dataSize = 0;
-    std::memcpy(&dataSize, &bytes[40], 4);
-    frames = dataSize / 4;
-    for (std::size_t i = 0; i < frames && 44 + i * 4 + 1 < bytes.size(); ++i) {
-        std::int16_t s = 0;
-        std::memcpy(&s, &bytes[44 + i * 4], 2);
-        left.push_back(s / 32767.0f);
-    }
-    return left;
-}
-
-}  // namespace
-
 // A tap in frame N starts its sound within one 256-frame block of frame N's audio time, and the
 // recording covers the whole run.
 TEST_F(HeadlessRun, ASoundIsInTheRecordingWithinOneBlockOfItsFrame) {

@@ -69,12 +69,20 @@ TEST_F(Screens, ATapOnTheCentredButtonStartsTheChangeAndAMissingScreenFallsBackT
     auto lines = Run("--view main --seconds 9 --script '" + script.string() + "'");
     auto flow = Flow(lines);
     // The hidden curtain reports each time it is shown again.
-    std::vector<std::string> expected = {
-        "curtain:appearing",     "view.open:LoadingView",         "curtain:opaque",
-        "view.open:MainView",    "curtain:closing",               "curtain:hidden",
-        "curtain:appearing",     "view.open:LoadingView",         "curtain:opaque",
-        "view.destroy:MainView", "view.destroy:MusicalGroupView", "view.open:MainView",
-        "curtain:closing",       "curtain:hidden"};
+    std::vector<std::string> expected = {"curtain:appearing",
+                                         "view.open:LoadingView",
+                                         "curtain:opaque",
+                                         "view.open:MainView",
+                                         "curtain:closing",
+                                         "curtain:hidden",
+                                         "curtain:appearing",
+                                         "view.open:LoadingView",
+                                         "curtain:opaque",
+                                         "view.destroy:MainView",
+                                         "view.destroy:MusicalGroupView",
+                                         "view.open:MainView",
+                                         "curtain:closing",
+                                         "curtain:hidden"};
     EXPECT_EQ(flow, expected);
     auto curtain = Only(lines, "curtain");
     ASSERT_EQ(curtain.size(), 8u);

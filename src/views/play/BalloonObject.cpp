@@ -11,6 +11,7 @@
 #include "services/AudioManager.h"
 #include "services/EffectManager.h"
 #include "services/LayerConst.h"
+#include "services/UIManager.h"
 #include "utils/ColorUtil.h"
 #include "utils/KivTransform.h"
 #include "views/play/BalloonView.h"
@@ -227,7 +228,10 @@ void BalloonObject::FollowFinger(float dt) {
 
 void BalloonObject::Explode(Engine::Vec3 point) {
     SetState(State::StateD);
-    Game::Manager::EffectManager::Instance().ShowEffect(efcName_, point, 1.0f);
+    // Pooled effects live under the canvas and are drawn by the UI camera: the pop goes where
+    // the scene point is on the screen.
+    Engine::Vec3 at = Game::Manager::UIManager::Instance().WorldToUIWorldPoint(point);
+    Game::Manager::EffectManager::Instance().ShowEffect(efcName_, at, 1.0f);
     Game::Manager::AudioManager::Instance().PlaySound("sound_balloon_explode", 0);
 }
 

@@ -45,7 +45,8 @@ void BalloonView::InitGame() {
     prefabs->sceneObject()->SetActive(false);
     bg = RequireChild("Prefabs/BG");
     if (bg) {
-        bg->SetParent(nullptr, true);
+        // Out of the canvas with its layout scale, not the canvas's.
+        bg->SetParent(nullptr, false);
         bg->SetPosition({0.0f, 0.0f, 4.0f});
     }
     Engine::Transform* templ = RequireChild(std::string("Prefabs/") + balloonName);
