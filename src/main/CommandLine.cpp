@@ -2,11 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
+#include "platform/audio/WavWriter.h"
+#include "platform/backend/headless/HeadlessRunner.h"
 #include "views/SceneController.h"
 
 namespace Plinky {
 namespace {
+
+using Engine::HeadlessRunner;
+using Engine::WavWriter;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -82,11 +88,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a count");
+            if (n > HeadlessRunner::kMaxFrames)
+                return fail("--frames " + v + " is more than a day of frames");
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !(s >= 0) || !std::isfinite(s))
                 return fail("--seconds needs a number of seconds");
+            if (s > HeadlessRunner::kMaxSeconds)
+                return fail("--seconds " + v + " is more than a day");
             o.seconds = s;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number");
@@ -103,12 +113,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (eq == std::string::npos || eq + 1 >= v.size() || !ParseNumber(v.substr(0, eq), t) ||
                 !(t >= 0) || !std::isfinite(t))
                 return fail("--screenshot needs T=FILE.png, for example 1.0=menu.png");
+            if (t > HeadlessRunner::kMaxSeconds)
+                return fail("--screenshot " + v + " is later than a run can last");
             o.screenshots.emplace_back(t, v.substr(eq + 1));
         } else if (a == "--record-audio") {
             if (!value(o.recordAudioFile) || o.recordAudioFile.empty())
                 return fail("--record-audio needs a WAV file");
         } else if (a == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
+            std::error_code ec;
+            if (std::filesystem::is_directory(o.scriptFile, ec))
+                return fail("--script needs a file, and " + o.scriptFile + " is a folder");
         } else if (a == "--scene") {
             if (!value(o.scene) || (o.scene != "sprites" && o.scene != "ui" && o.scene != "fx"))
                 return fail("--scene knows three test scenes: sprites, ui and fx");
@@ -126,6 +141,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.headless && !o.frames && !o.seconds)
         return fail("--headless needs --frames or --seconds");
+    if (o.headless && !o.recordAudioFile.empty()) {
+        long long frames = o.frames ? *o.frames : HeadlessRunner::FramesFor(*o.seconds);
+        if (frames * HeadlessRunner::kFramesPerFrame > WavWriter::kMaxFrames)
+            return fail("--record-audio holds at most " +
+                        std::to_string(WavWriter::kMaxFrames / WavWriter::kSampleRate) +
+                        " seconds, the most a WAV file can describe");
+    }
     if (!o.headless && (o.frames || o.seconds || !o.eventsFile.empty() || !o.scriptFile.empty() ||
                         !o.screenshots.empty() || !o.recordAudioFile.empty()))
         return fail(

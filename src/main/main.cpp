@@ -58,8 +58,8 @@ int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
         shots.push_back({t, file});
     runner.SetScreenshots(std::move(shots));
     bool ok = runner.Run(o.frames ? *o.frames : Engine::HeadlessRunner::FramesFor(*o.seconds));
-    Engine::EventTrace::Close();
-    return ok ? 0 : 1;
+    bool traced = Engine::EventTrace::Close();
+    return ok && traced ? 0 : 1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -8,6 +9,17 @@
 
 #include "e2e/HeadlessFixture.h"
 #include "support/OggTestEncoder.h"
+
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
 
 TEST_F(HeadlessRun, WritesATraceOfStartUpAndTheEnd) {
     fs::path trace = dir_ / "out.jsonl";
@@ -37,22 +49,26 @@ TEST_F(HeadlessRun, SecondsBecomeFramesAtSixtyPerSecond) {
 }
 
 TEST_F(HeadlessRun, BadCommandLinesPrintTheUsageAndExitWithTwo) {
-    const char* bad[] = {"--bogus",
-                         "--headless",
-                         "--headless --frames",
-                         "--headless --frames -3",
-                         "--headless --frames 10 --seconds 1",
-                         "--frames 10",
-                         "--size 12",
-                         "--headless --seconds nan",
-                         "--view nowhere",
-                         "--view",
-                         "--view main --scene ui"};
-    for (const char* args : bad) {
+    const std::string folder = "'" + dir_.string() + "'";
+    const std::string bad[] = {
+        "--bogus", "--headless", "--headless --frames", "--headless --frames -3",
+        "--headless --frames 10 --seconds 1", "--frames 10", "--size 12",
+        "--headless --seconds nan", "--headless --seconds inf", "--view nowhere", "--view",
+        "--view main --scene ui",
+        // Past a day of frames, or past what the counts can hold.
+        "--headless --frames 5184001", "--headless --frames 99999999999999999999",
+        "--headless --seconds 86400.01", "--headless --seconds 1e300",
+        "--headless --frames 1 --screenshot 1e300=x.png",
+        // Longer than a WAV file can describe.
+        "--headless --seconds 22400 --record-audio x.wav",
+        "--headless --frames 1 --script " + folder};
+    for (const std::string& args : bad) {
         ProcessResult r = Plinky(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage: plinky"), std::string::npos) << args;
     }
+    EXPECT_NE(Plinky("--headless --frames 1 --script " + folder).err.find(dir_.string()),
+              std::string::npos);
     EXPECT_EQ(Plinky("--help").status, 0);
     EXPECT_EQ(Plinky("--version").status, 0);
 }
@@ -62,6 +78,40 @@ TEST_F(HeadlessRun, AnUnwritableTraceIsReportedAndFails) {
         Plinky("--headless --frames 1 --events '" + (dir_ / "no/such/dir/t.jsonl").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write the event trace"), std::string::npos);
+}
+
+// Every output kind on a full disk: /dev/full takes the open and refuses every write.
+TEST_F(HeadlessRun, AnOutputOnAFullDiskFailsTheRunWithOneLineSayingWhy) {
+    const std::string full = std::strerror(ENOSPC);
+    for (const char* output :
+         {"--events /dev/full", "--screenshot 0.1=/dev/full", "--record-audio /dev/full"}) {
+        ProcessResult r = Plinky(std::string("--headless --frames 10 ") + output);
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_EQ(Count(r.err, "/dev/full: " + full), 1) << output << "\n" << r.err;
+    }
+}
+
+// A file-size limit lets each file start and then refuses it part-way, as a disk that fills up
+// during the run: each output names its file and the reason once, and the run still ends.
+TEST_F(HeadlessRun, AnOutputThatFailsPartWayFailsTheRunWithOneLineEach) {
+    fs::path trace = dir_ / "t.jsonl", shot = dir_ / "s.png", wav = dir_ / "w.wav";
+    std::string errFile = (dir_ / "err.txt").string();
+    std::string cmd = "trap '' XFSZ; ulimit -f 1; XDG_STATE_HOME='" + dir_.string() + "' '" + bin_ +
+                      "' --headless --frames 120 --scene sprites --events '" + trace.string() +
+                      "' --screenshot 1='" + shot.string() + "' --record-audio '" + wav.string() +
+                      "' >/dev/null 2>'" + errFile + "'";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::ifstream in(errFile);
+    std::string err((std::istreambuf_iterator<char>(in)), {});
+    const std::string tooLarge = std::strerror(EFBIG);
+    EXPECT_EQ(Count(err, "cannot write the event trace to " + trace.string() + ": " + tooLarge), 1)
+        << err;
+    EXPECT_EQ(Count(err, "cannot write the screenshot " + shot.string() + ": " + tooLarge), 1)
+        << err;
+    EXPECT_EQ(Count(err, "cannot write the sound to " + wav.string() + ": " + tooLarge), 1) << err;
+    EXPECT_GT(fs::file_size(trace), 0u);
 }
 
 // Android's rule renders 2400 x 1080 at 1423 x 640; the screenshot is still the child's screen.
@@ -122,7 +172,7 @@ TEST_F(HeadlessRun, TheFpsOverlayDrawsItsButtonInTheTopLeftCorner) {
     Png png = LoadPng(shot);
     ASSERT_EQ(png.w, 640);
     // Black button face near the corner, the cream background well outside it (the overlay is
-    // 100 x 30 px of the 1138 x 640 render resolution Android's rule sets).
+    // 100 x 30 px; Android's rule keeps a screen this small as the render resolution).
     const unsigned char* face = png.At(3, 3);
     EXPECT_LT(face[0] + face[1] + face[2], 60);
     const unsigned char* cream = png.At(200, 100);

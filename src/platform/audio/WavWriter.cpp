@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 
 namespace Engine {
@@ -10,8 +11,7 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 44;
 constexpr std::uint32_t kBytesPerFrame = WavWriter::kChannels * 2;
-// The RIFF size field counts everything after itself, so the data may not exceed this.
-constexpr std::uint32_t kMaxFrames = (0xFFFFFFFFu - (kHeaderSize - 8)) / kBytesPerFrame;
+static_assert(WavWriter::kMaxFrames == (0xFFFFFFFFu - (kHeaderSize - 8)) / kBytesPerFrame);
 
 void PutLe16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -56,20 +56,25 @@ WavWriter::~WavWriter() {
 
 bool WavWriter::Open(const std::string& path) {
     Close();
-    file_.reset(std::fopen(path.c_str(), "wb"));
-    if (!file_) return false;
-    buffer_.resize(static_cast<std::size_t>(kBufferFrames) * kBytesPerFrame);
     buffered_ = 0;
     frames_ = 0;
     bytesOnDisk_ = 0;
-    failed_ = !WriteHeader();
+    failed_ = false;
+    error_ = 0;
+    file_.reset(std::fopen(path.c_str(), "wb"));
+    if (!file_) {
+        Fail();
+        return false;
+    }
+    buffer_.resize(static_cast<std::size_t>(kBufferFrames) * kBytesPerFrame);
+    if (!WriteHeader()) Fail();
     return !failed_;
 }
 
 bool WavWriter::Write(const float* stereo, int frames) {
     if (!file_ || failed_ || frames < 0 || (!stereo && frames > 0)) return false;
     if (static_cast<std::uint32_t>(frames) > kMaxFrames - frames_) {
-        failed_ = true;
+        Fail(EFBIG);
         return false;
     }
     for (int i = 0; i < frames * kChannels; ++i) {
@@ -84,8 +89,14 @@ bool WavWriter::Write(const float* stereo, int frames) {
 bool WavWriter::Close() {
     if (!file_) return true;
     const bool ok = Flush() && !failed_;
-    const bool closed = std::fclose(file_.release()) == 0;
-    return ok && closed;
+    if (std::fclose(file_.release()) != 0) Fail();
+    return ok && !failed_;
+}
+
+// Keeps the first failure's errno; a failure that set none counts as an I/O error.
+void WavWriter::Fail(int error) {
+    if (!failed_) error_ = error != 0 ? error : EIO;
+    failed_ = true;
 }
 
 // Writes the buffer, then brings the header up to date with what is on disk.
@@ -93,9 +104,12 @@ bool WavWriter::Flush() {
     if (failed_) return false;
     const std::size_t count = buffered_;
     buffered_ = 0;
-    failed_ = std::fwrite(buffer_.data(), 1, count, file_.get()) != count;
-    if (!failed_) bytesOnDisk_ += static_cast<std::uint32_t>(count);
-    failed_ = failed_ || !WriteHeader();
+    if (std::fwrite(buffer_.data(), 1, count, file_.get()) != count) {
+        Fail();
+        return false;
+    }
+    bytesOnDisk_ += static_cast<std::uint32_t>(count);
+    if (!WriteHeader()) Fail();
     return !failed_;
 }
 

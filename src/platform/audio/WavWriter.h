@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,9 @@ class WavWriter {
     static constexpr int kChannels = 2;
     // Frames held before a write to disk; the buffer is allocated once, at Open.
     static constexpr int kBufferFrames = 16384;
+    // The RIFF size field counts everything after itself (36 header bytes and the data), so a
+    // file holds at most this many frames: about 6 h 12 min.
+    static constexpr std::uint32_t kMaxFrames = (0xFFFFFFFFu - 36u) / (kChannels * 2);
 
     WavWriter() = default;
     WavWriter(const WavWriter&) = delete;
@@ -37,6 +41,9 @@ class WavWriter {
 
     bool IsOpen() const { return file_ != nullptr; }
     std::uint32_t FramesWritten() const { return frames_; }
+    // The errno of the first failure since Open (EFBIG when the data would outgrow the header),
+    // 0 when nothing failed.
+    int error() const { return error_; }
 
   private:
     struct FileCloser {
@@ -45,6 +52,7 @@ class WavWriter {
 
     bool Flush();
     bool WriteHeader();
+    void Fail(int error = errno);
 
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::vector<std::uint8_t> buffer_;
@@ -52,6 +60,7 @@ class WavWriter {
     std::uint32_t frames_ = 0;
     std::uint32_t bytesOnDisk_ = 0;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 }  // namespace Engine

@@ -16,8 +16,12 @@ namespace Engine {
 // costs a branch and builds nothing.
 class EventTrace {
   public:
+    // False, with one log line naming the file and the reason, when it cannot be created.
     static bool Open(const std::string& path);
-    static void Close();
+    // The trace stops at the first line that cannot be written; Close then says so in one log
+    // line naming the file and the reason, as it does when the file cannot be closed, and
+    // returns false. True when no trace was open.
+    static bool Close();
     static bool IsOpen() { return file_ != nullptr; }
     static void Emit(std::string_view type) {
         if (IsOpen()) Write(type, nlohmann::json::object());
@@ -31,6 +35,8 @@ class EventTrace {
   private:
     static void Write(std::string_view type, nlohmann::json fields);
     static inline std::FILE* file_ = nullptr;
+    static inline std::string path_;
+    static inline int error_ = 0;  // errno of the first failed write
     static inline int logSink_ = 0;
 };
 

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend/sdl/SdlRenderDevice.h"
@@ -10,6 +13,22 @@
 #include "platform/render/Renderer.h"
 
 namespace Engine {
+namespace {
+
+// Where the encoder hands the PNG over; stb's own file writer ignores write errors.
+struct PngFile {
+    std::FILE* file = nullptr;
+    int error = 0;  // errno of the first failure
+};
+
+void WritePng(void* context, void* data, int size) {
+    auto* png = static_cast<PngFile*>(context);
+    if (png->error == 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), png->file) !=
+                               static_cast<std::size_t>(size))
+        png->error = errno != 0 ? errno : EIO;
+}
+
+}  // namespace
 
 std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(int width, int height) {
     std::unique_ptr<HeadlessDisplay> d(new HeadlessDisplay());
@@ -48,8 +67,22 @@ bool HeadlessDisplay::Screenshot(const std::string& path) {
         Log::Error("headless: cannot read the frame back for " + path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
-        Log::Error("headless: cannot write the screenshot " + path);
+    PngFile png{std::fopen(path.c_str(), "wb")};
+    if (!png.file) {
+        Log::Error("headless: cannot write the screenshot " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool encoded =
+        stbi_write_png_to_func(WritePng, &png, width_, height_, 4, rgba.data(), width_ * 4) != 0;
+    if (png.error == 0 && std::fflush(png.file) != 0) png.error = errno != 0 ? errno : EIO;
+    if (std::fclose(png.file) != 0 && png.error == 0) png.error = errno != 0 ? errno : EIO;
+    if (!encoded) {
+        Log::Error("headless: cannot encode the screenshot " + path);
+        return false;
+    }
+    if (png.error != 0) {
+        Log::Error("headless: cannot write the screenshot " + path + ": " +
+                   std::strerror(png.error));
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/audio/Mixer.h"
@@ -23,6 +25,10 @@ HeadlessRunner::HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display)
     loop_.SetRealClock([this] { return static_cast<double>(frames_) * kFrameTime; });
     loop_.SetRenderHook([this] { RenderHook(); });
     loop_.SetInputHook([this] {
+        // The app may switch its render resolution as it starts, in the first frame; the first
+        // starts run before any scripted point is placed, so points at t = 0 land on the screen
+        // the app draws, as a real finger's would.
+        if (frames_ == 0) loop_.scene().RunPendingStarts();
         if (!script_) return;
         // Engine time sums frame times; the slack keeps "at 0.5" on frame 30 at 1/60 s.
         script_->FeedUntil(Time::time() + 1e-6, [](Vec2 world) {
@@ -34,10 +40,17 @@ HeadlessRunner::HeadlessRunner(FrameLoop& loop, HeadlessDisplay* display)
 
 bool HeadlessRunner::RecordAudio(const std::string& path) {
     wav_ = std::make_unique<WavWriter>();
+    wavPath_ = path;
     if (wav_->Open(path)) return true;
-    Log::Error("headless: cannot write the sound to " + path);
-    wav_.reset();
+    RecordingFailed();
     return false;
+}
+
+void HeadlessRunner::RecordingFailed() {
+    Log::Error("headless: cannot write the sound to " + wavPath_ + ": " +
+               std::strerror(wav_->error()));
+    wav_.reset();
+    ok_ = false;
 }
 
 // The mixer runs in step with the simulated clock: after each frame, whole blocks until the mix
@@ -50,7 +63,11 @@ void HeadlessRunner::MixFrame() {
         mixed_ += kBlockFrames;
         if (!wav_) continue;
         long long take = std::min<long long>(kBlockFrames, toRecord_ - recorded_);
-        if (take > 0 && wav_->Write(block_, static_cast<int>(take))) recorded_ += take;
+        if (take <= 0) continue;
+        if (wav_->Write(block_, static_cast<int>(take)))
+            recorded_ += take;
+        else
+            RecordingFailed();
     }
 }
 
@@ -98,10 +115,7 @@ bool HeadlessRunner::Run(long long frames) {
                                         .count());
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    if (wav_ && !wav_->Close()) {
-        Log::Error("headless: the sound recording could not be finished");
-        ok_ = false;
-    }
+    if (wav_ && !wav_->Close()) RecordingFailed();
     for (; nextShot_ < shots_.size(); ++nextShot_) {
         Log::Warning("no screenshot " + shots_[nextShot_].file + ": the run ended first");
         ok_ = false;
@@ -116,7 +130,12 @@ bool HeadlessRunner::Run(long long frames) {
 }
 
 long long HeadlessRunner::FramesFor(double seconds) {
-    return seconds <= 0.0 ? 0 : static_cast<long long>(std::llround(seconds / kFrameTime));
+    if (!(seconds > 0.0)) return 0;
+    double frames = std::round(seconds / kFrameTime);
+    // 2^63 is exact as a double; anything from there up does not fit a long long.
+    constexpr double kTooMany = 9223372036854775808.0;
+    if (frames >= kTooMany) return std::numeric_limits<long long>::max();
+    return static_cast<long long>(frames);
 }
 
 }  // namespace Engine

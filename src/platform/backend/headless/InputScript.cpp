@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -168,6 +169,12 @@ std::string FormatPoint(Vec2 p) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing: it would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a script";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot open";
@@ -175,6 +182,10 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        error = path + ": cannot read";
+        return std::nullopt;
+    }
     return Parse(text.str(), path, error);
 }
 

@@ -29,7 +29,7 @@ class InputScript {
         int line = 0;
     };
 
-    // On failure error is "FILE:LINE: reason" (or "FILE: cannot open").
+    // On failure error is "FILE:LINE: reason" (or "FILE: reason" when FILE is no readable file).
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     static std::optional<InputScript> Parse(std::string_view text, const std::string& fileName,
                                             std::string& error);
