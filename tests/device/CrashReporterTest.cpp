@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -127,6 +128,15 @@ class CrashReporterTest : public ::testing::Test {
     int sink_ = 0;
 };
 
+// Sanitizer builds leave fatal signals to the sanitizer (see the handler test below).
+#define SKIP_WITHOUT_SIGNAL_REPORTS()                                                          \
+    do {                                                                                       \
+        if (!CrashReporter::kCatchesFatalSignals)                                              \
+            GTEST_SKIP() << "sanitizer build: fatal signals go to the sanitizer's own report"; \
+    } while (false)
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
 void ExpectDiedBy(int status, int signal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exited normally with " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), signal);
@@ -147,7 +157,32 @@ void ThrowRuntimeError() {
 
 }  // namespace
 
+TEST_F(CrashReporterTest, SignalHandlersAreInstalledOnlyOutsideSanitizerBuilds) {
+    // In a child, whose handlers start as the runtime left them: bit i is set when capture
+    // replaced the handler of kFatalSignals[i] with one that runs on the alternate stack.
+    int status = RunInChild([&] {
+        struct sigaction before[std::size(kFatalSignals)]{};
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+            sigaction(kFatalSignals[i], nullptr, &before[i]);
+        StartCapture();
+        int replaced = 0;
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+            struct sigaction after {};
+            sigaction(kFatalSignals[i], nullptr, &after);
+            bool changed = after.sa_sigaction != before[i].sa_sigaction;
+            if (changed && (after.sa_flags & SA_ONSTACK) && (after.sa_flags & SA_SIGINFO))
+                replaced |= 1 << i;
+        }
+        _exit(replaced);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "child died by signal " << WTERMSIG(status);
+    int all = (1 << std::size(kFatalSignals)) - 1;
+    EXPECT_EQ(WEXITSTATUS(status), CrashReporter::kCatchesFatalSignals ? all : 0)
+        << "bit i: the handler of kFatalSignals[i] was replaced";
+}
+
 TEST_F(CrashReporterTest, FatalSignalsWriteOneReportAndStillKill) {
+    SKIP_WITHOUT_SIGNAL_REPORTS();
     struct Case {
         int signal;
         const char* name;
@@ -180,6 +215,7 @@ TEST_F(CrashReporterTest, FatalSignalsWriteOneReportAndStillKill) {
 }
 
 TEST_F(CrashReporterTest, RealFaultsAreReported) {
+    SKIP_WITHOUT_SIGNAL_REPORTS();
     // A page nobody may touch: a real fault that no sanitizer turns into an error of its own.
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(page, MAP_FAILED);
@@ -247,6 +283,7 @@ TEST_F(CrashReporterTest, UncaughtExceptionsWriteOneTerminateReport) {
 }
 
 TEST_F(CrashReporterTest, UnwritableFolderLogsOnceAndReportsToStderr) {
+    SKIP_WITHOUT_SIGNAL_REPORTS();
     std::ofstream(root_ / "file") << "in the way";
     int status = RunInChild([&] {
         CrashReporter::Init(kAppId);

@@ -281,9 +281,11 @@ void CrashReporter::EnableUnhandledExceptionCapture() {
     // The first backtrace() loads libgcc, which allocates; do it now rather than in a handler.
     void* warmUp[1];
     backtrace(warmUp, 1);
-    InstallAlternateStack();
     std::set_terminate(OnTerminate);
-    InstallSignalHandlers();
+    if constexpr (kCatchesFatalSignals) {
+        InstallAlternateStack();
+        InstallSignalHandlers();
+    }
 }
 
 void CrashReporter::ReportException(std::string_view where, std::string_view what) {

@@ -3,6 +3,16 @@
 #include <string>
 #include <string_view>
 
+// Is this a sanitizer build? (gcc says so with __SANITIZE_*__, clang with __has_feature.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PLINKY_CRASH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define PLINKY_CRASH_SANITIZED 1
+#endif
+#endif
+
 namespace Engine {
 
 // Writes crash reports as local text files, one per crash; nothing is ever sent anywhere.
@@ -15,8 +25,17 @@ class CrashReporter {
     // Replaces the report folder (tests, a custom location). An empty folder turns files off;
     // reports then go only to stderr and the log.
     static void SetReportFolder(std::string folder);
-    // Reports uncaught exceptions (std::terminate) and fatal signals, after which the process
-    // still dies as it would have. Installs handlers once; later calls do nothing.
+    // Sanitizers catch faults with handlers of their own and print where they came from; a
+    // handler of ours would take the signal first and hide that report, so they get none.
+#ifdef PLINKY_CRASH_SANITIZED
+    static constexpr bool kCatchesFatalSignals = false;
+#else
+    static constexpr bool kCatchesFatalSignals = true;
+#endif
+
+    // Reports uncaught exceptions (std::terminate) and, unless this is a sanitizer build, fatal
+    // signals, after which the process still dies as it would have. Installs handlers once;
+    // later calls do nothing.
     static void EnableUnhandledExceptionCapture();
     // A report that does not end the process, e.g. for a component tick that threw.
     static void ReportException(std::string_view where, std::string_view what);
@@ -27,3 +46,5 @@ class CrashReporter {
 };
 
 }  // namespace Engine
+
+#undef PLINKY_CRASH_SANITIZED
