@@ -63,8 +63,9 @@ void ResourceLoader::Announce(bool complete) {
 // thread, is making the scene objects and a texture for each page a sprite is taken from.
 std::shared_ptr<Engine::LayoutAsset> ResourceLoader::BuildLayout(
     Engine::Archive& archive, const std::vector<AssetBundleRequestData>& deps) {
-    auto json = archive.LoadJson(resourceName);
-    if (!json || archive.AssetType(resourceName) != "layout") return nullptr;
+    // Null for anything but a layout, and the archive has said why.
+    auto json = archive.LoadJson(resourceName, "layout");
+    if (!json) return nullptr;
     AssetBundleManager& abm = AssetBundleManager::Instance();
     Engine::LayoutContext ctx(
         path, [&](std::string_view ref) -> std::shared_ptr<const Engine::Sprite> {

@@ -23,16 +23,20 @@ const std::string& ClipName(const Engine::AudioSource& s) {
     return s.clip() ? s.clip()->name() : none;
 }
 
-// Straight to the engine log: a missing sound is worth knowing in every build.
-void ReportMissingClip(const std::string& name) {
-    Engine::Log::Error("无法找到该音频文件：" + name);
+// Straight to the engine log: a missing sound is worth knowing in every build. The decoder's
+// reason (the file and what is wrong with it) follows the name.
+void ReportMissingClip(const std::string& name, const std::string& reason) {
+    Engine::Log::Error("无法找到该音频文件：" + name + (reason.empty() ? "" : " (" + reason + ")"));
 }
 
 }  // namespace
 
 AudioManager::AudioManager()
-    : clips_([](const std::string& path) { return Engine::BuiltinResources::LoadAudioClip(path); },
-             ReportMissingClip) {
+    : clips_(
+          [](const std::string& path, std::string& error) {
+              return Engine::BuiltinResources::LoadAudioClip(path, error);
+          },
+          ReportMissingClip) {
     camera = Engine::Camera::main();
     if (!camera) return;  // the start scene always has one; without it there is no channel
     musicPlayer = AddSource();

@@ -74,22 +74,47 @@ TEST_F(ArchiveLoadTest, OpensOnTheWorkerAndCompletes) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "hello");
 }
 
-TEST_F(ArchiveLoadTest, FailedLoadsCompleteWithAnError) {
+// Each failure is one log line with the archive's path and the reason, however often the load
+// is polled afterwards; a load that succeeds says nothing.
+TEST_F(ArchiveLoadTest, FailedLoadsCompleteWithAnErrorLoggedOnce) {
     std::string notZip = files.WriteFile("notzip", "plain text");
     std::string noIndex = files.WriteZip("noindex", {{"a.txt", "hello"}});
+    std::string good = ArchiveTestFiles::ReadFile(WriteGoodArchive());
+    std::string truncated = files.WriteFile("truncated", good.substr(0, good.size() / 2));
+    // The index is stored, so one changed byte fails its CRC.
+    std::string damaged = good;
+    std::size_t at = damaged.find("\"format\"");
+    ASSERT_NE(at, std::string::npos);
+    damaged[at + 1] = 'F';
+    std::string corruptIndex = files.WriteFile("corrupt-index", damaged);
     const struct {
         std::string path;
         const char* expected;
-    } cases[] = {{files.PathOf("missing"), "cannot open archive"},
+    } cases[] = {{files.PathOf("missing"), "No such file"},
                  {notZip, "Not a zip archive"},
-                 {noIndex, "no index.json"}};
+                 {truncated, "Not a zip archive"},
+                 {noIndex, "no index.json"},
+                 {corruptIndex, "index.json: CRC error"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TestSupport::LogCapture logs;
         Outcome out;
         host->StartTask(LoadAndWait(c.path, &out));
         StepUntilDone(out);
-        EXPECT_EQ(out.archive, nullptr) << c.path;
+        EXPECT_EQ(out.archive, nullptr);
         EXPECT_NE(out.error.find(c.expected), std::string::npos) << out.error;
+        engine.Step(3);
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.lines[0].level, LogLevel::Error);
+        EXPECT_EQ(logs.lines[0].message, out.error);
+        EXPECT_NE(out.error.find(c.path), std::string::npos) << out.error;
     }
+    TestSupport::LogCapture logs;
+    Outcome out;
+    host->StartTask(LoadAndWait(WriteGoodArchive(), &out));
+    StepUntilDone(out);
+    EXPECT_TRUE(out.archive);
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(ArchiveLoadTest, FixedFramesCompleteExactlyThatManyFramesLater) {

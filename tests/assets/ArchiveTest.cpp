@@ -20,15 +20,6 @@ Json Rect(const char* name, int x, int y, int w, int h, float px, float py) {
     return {{"name", name}, {"x", x}, {"y", y}, {"w", w}, {"h", h}, {"pivot", {px, py}}};
 }
 
-// Where the zip header of an entry starts: its name follows the header's fixed part.
-std::size_t HeaderOf(const std::string& zip, const std::string& name, const char* signature,
-                     std::size_t fixedPart) {
-    for (std::size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1))
-        if (at >= fixedPart && zip.compare(at - fixedPart, 4, signature) == 0)
-            return at - fixedPart;
-    return std::string::npos;
-}
-
 // A sprite archive of two pages plus a text and a data asset.
 class ArchiveTest : public ::testing::Test {
   protected:
@@ -277,10 +268,14 @@ TEST_F(ArchiveTest, JsonAssetsComeParsedAndTheRestRefuseWithALogLine) {
     EXPECT_TRUE(logs.Contains("asset \"item\" is of type \"text\", not JSON"));
     EXPECT_EQ(archive->LoadJson("nothing"), nullptr);
     EXPECT_TRUE(logs.Contains("no asset \"nothing\""));
+    // Asked for one type of JSON, another is refused too, and says so.
+    EXPECT_TRUE(archive->LoadJson("view", "layout"));
+    EXPECT_EQ(archive->LoadJson("hen", "layout"), nullptr);
+    EXPECT_TRUE(logs.Contains("asset \"hen\" is of type \"data\", not \"layout\""));
     archive->Close();
     EXPECT_EQ(archive->LoadJson("view"), nullptr);
     EXPECT_TRUE(logs.Contains("is closed"));
-    EXPECT_EQ(logs.lines.size(), 3u);
+    EXPECT_EQ(logs.lines.size(), 4u);
 }
 
 TEST_F(ArchiveTest, ACorruptEntryReadsAsEmptyAndTheRestStillReads) {
@@ -317,14 +312,7 @@ TEST_F(ArchiveTest, AnEntryWithAWrongSizeIsRefused) {
     for (const auto& c : cases) {
         std::string path = WriteSpriteArchive(Json::array(), c.deflate);
         std::string zip = ArchiveTestFiles::ReadFile(path);
-        // The uncompressed size sits at 22 of the local header and 24 of the central one.
-        std::size_t local = HeaderOf(zip, "text/item.bytes", "PK\x03\x04", 30);
-        std::size_t central = HeaderOf(zip, "text/item.bytes", "PK\x01\x02", 46);
-        ASSERT_NE(local, std::string::npos);
-        ASSERT_NE(central, std::string::npos);
-        for (std::size_t at : {local + 22, central + 24})
-            for (int i = 0; i < 4; ++i)
-                zip[at + i] = static_cast<char>((c.size >> (8 * i)) & 0xff);
+        ASSERT_NO_FATAL_FAILURE(ArchiveTestFiles::SetDeclaredSize(zip, "text/item.bytes", c.size));
         files.WriteFile("sprites", zip);
 
         TestSupport::LogCapture logs;

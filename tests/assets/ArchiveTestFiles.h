@@ -69,6 +69,27 @@ class ArchiveTestFiles {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // Where the zip header of an entry starts: its name follows the header's fixed part.
+    static std::size_t HeaderOf(const std::string& zip, const std::string& name,
+                                const char* signature, std::size_t fixedPart) {
+        for (std::size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1))
+            if (at >= fixedPart && zip.compare(at - fixedPart, 4, signature) == 0)
+                return at - fixedPart;
+        return std::string::npos;
+    }
+
+    // Rewrites the uncompressed size of an entry in both its headers (at 22 of the local one and
+    // 24 of the central one), so they agree with each other and only the data disagrees.
+    static void SetDeclaredSize(std::string& zip, const std::string& name, std::uint32_t size) {
+        std::size_t local = HeaderOf(zip, name, "PK\x03\x04", 30);
+        std::size_t central = HeaderOf(zip, name, "PK\x01\x02", 46);
+        ASSERT_NE(local, std::string::npos) << name;
+        ASSERT_NE(central, std::string::npos) << name;
+        for (std::size_t at : {local + 22, central + 24})
+            for (int i = 0; i < 4; ++i)
+                zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    }
+
     // A page filled with one colour, encoded as PNG.
     static std::string Png(int width, int height) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -99,6 +100,40 @@ TEST_F(BuiltinResourcesTest, MissingOrUndecodableFilesGiveNullQuietly) {
         paths.push_back("Audio/cut" + std::to_string(cut));
     for (const std::string& path : paths)
         EXPECT_EQ(BuiltinResources::LoadAudioClip(path), nullptr) << path;
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Off the main thread nothing may log, so the reason comes back instead, naming the file.
+TEST_F(BuiltinResourcesTest, EachFailureGivesItsReasonWithoutALogLine) {
+    Put("Resources/Audio/wave.ogg", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    Put("Resources/Audio/cut.ogg", {mono_.begin(), mono_.begin() + 100});
+    fs::create_directories(root_ / "Resources" / "Audio" / "folder.ogg");
+    // A FIFO would block a reader waiting for a writer; it must be refused without opening it.
+    const fs::path fifo = root_ / "Resources" / "Audio" / "fifo.ogg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Put("Resources/Audio/ok.ogg", mono_);
+    const std::string audio = (root_ / "Resources" / "Audio").string() + "/";
+    const struct {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        {"Audio/nothing_here", audio + "nothing_here.ogg does not exist"},
+        {"Audio/wave", audio + "wave.ogg: not an Ogg stream"},
+        {"Audio/cut", audio + "cut.ogg: cut short at byte "},
+        {"Audio/folder", audio + "folder.ogg is not a regular file"},
+        {"Audio/fifo", audio + "fifo.ogg is not a regular file"},
+        {"Audio/../ok", "rejected resource path \"Audio/../ok\""},
+        {"Audio/ok\n", "rejected resource path \"Audio/ok\\x0A\""},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(BuiltinResources::LoadAudioClip(c.path, error), nullptr) << c.path;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.path << ": \"" << error << "\"";
+    }
+    std::string error = "stale";
+    EXPECT_NE(BuiltinResources::LoadAudioClip("Audio/ok", error), nullptr);
+    EXPECT_EQ(error, "");
     EXPECT_TRUE(log.lines.empty());
 }
 

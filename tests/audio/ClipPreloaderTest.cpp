@@ -105,7 +105,7 @@ class ClipPreloaderTest : public ::testing::Test {
     std::vector<std::string> reported;
     std::unique_ptr<ClipPreloader> cache = std::make_unique<ClipPreloader>(
         [this](const std::string& path) { return decoder.Decode(path); },
-        [this](const std::string& name) { reported.push_back(name); });
+        [this](const std::string& name, const std::string&) { reported.push_back(name); });
     const std::thread::id main = std::this_thread::get_id();
 };
 
@@ -182,6 +182,49 @@ TEST_F(ClipPreloaderTest, AFailedClipIsReportedOnceAndStaysSilent) {
         EXPECT_EQ(reported.size(), 2u);
     }
     EXPECT_EQ(decoder.Calls("A/missing"), 2);  // once per clear
+}
+
+// A decoder that gives its reasons makes each failure one line with the clip and the reason, on
+// the main thread, once until cleared: the engine's own, or the report's when there is one.
+TEST_F(ClipPreloaderTest, AFailureIsLoggedOnceWithItsReason) {
+    auto decode = [this](const std::string& path, std::string& error) {
+        auto clip = decoder.Decode(path);
+        if (!clip) error = path + ": not an Ogg stream";
+        return clip;
+    };
+    ClipPreloader reasoned(decode, nullptr);
+    for (bool playFirst : {false, true}) {
+        SCOPED_TRACE(playFirst ? "play first" : "operation first");
+        reasoned.Clear();
+        TestSupport::LogCapture logs;
+        auto op = reasoned.Preload({"missing", "throws", "pop"}, "A/");
+        if (playFirst) {
+            EXPECT_EQ(reasoned.Get("missing", "A/"), nullptr);
+            EXPECT_EQ(logs.lines.size(), 1u);
+        }
+        ASSERT_TRUE(StepUntilDone(*op));
+        EXPECT_EQ(reasoned.Get("missing", "A/"), nullptr);
+        EXPECT_EQ(reasoned.Get("throws", "A/"), nullptr);
+        EXPECT_NE(reasoned.Get("pop", "A/"), nullptr);
+        std::vector<std::string> lines;
+        for (const auto& l : logs.lines) {
+            EXPECT_EQ(l.level, Engine::LogLevel::Error);
+            lines.push_back(l.message);
+        }
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{
+                      "cannot load clip \"missing\": A/missing: not an Ogg stream",
+                      "cannot load clip \"throws\": A/throws: decoding failed (no memory)"}));
+    }
+    std::vector<std::string> told;
+    ClipPreloader withReport(decode, [&](const std::string& name, const std::string& reason) {
+        told.push_back(name + " | " + reason);
+    });
+    TestSupport::LogCapture logs;
+    auto op = withReport.Preload({"missing", "pop"}, "A/");
+    ASSERT_TRUE(StepUntilDone(*op));
+    EXPECT_EQ(told, std::vector<std::string>{"missing | A/missing: not an Ogg stream"});
+    EXPECT_TRUE(logs.lines.empty()) << "the report writes the line";
 }
 
 TEST_F(ClipPreloaderTest, FixedFramesMakeTheOperationDoneAtAnExactFrame) {

@@ -115,3 +115,56 @@ TEST(OggDecoderTest, DamagedOrPaddedFileIsRefused) {
     padded.insert(padded.end(), 100, 0);
     EXPECT_EQ(Decode(padded), nullptr);
 }
+
+// The reason names the fault, so a log line can tell a cut file from one that is not Ogg at all.
+TEST(OggDecoderTest, EachRefusalSaysWhy) {
+    const auto ogg = OggTestEncoder::Encode(Tones(1, 48000, 8000), 1, 48000);
+    const std::size_t firstPage = 27 + ogg[26] + [&] {
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < ogg[26]; ++i)
+            body += ogg[27 + i];
+        return body;
+    }();
+    auto damaged = ogg;
+    damaged[damaged.size() / 2] ^= 0x10;
+    auto padded = ogg;
+    padded.insert(padded.end(), 100, 0);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    } cases[] = {
+        {"empty", {}, "an empty file"},
+        {"a WAV file",
+         {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'A', 'V', 'E'},
+         "not an Ogg stream"},
+        {"two bytes", {'h', 'i'}, "not an Ogg stream"},
+        {"a capture pattern alone", {'O', 'g', 'g', 'S'}, "cut short at byte 0"},
+        {"cut mid-page",
+         {ogg.begin(), ogg.begin() + static_cast<long>(ogg.size() / 2)},
+         "cut short at byte "},
+        {"cut after a page",
+         {ogg.begin(), ogg.begin() + static_cast<long>(firstPage)},
+         "cut short: the stream never ends"},
+        {"damaged", damaged, "a damaged page (checksum) at byte "},
+        {"padded", padded, "not an Ogg page at byte " + std::to_string(ogg.size())},
+        {"another codec",
+         OggTestEncoder::EncodeForeignPacket(
+             {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2, 0, 0, 0x80, 0xBB, 0, 0, 0, 0, 0}),
+         "not an Ogg Vorbis stream"},
+        {"three channels", OggTestEncoder::Encode(Tones(3, 48000, 4800), 3, 48000),
+         "3 channels (only mono and stereo are played)"},
+        {"4 kHz", OggTestEncoder::Encode(Tones(1, 4000, 4000), 1, 4000),
+         "a sample rate of 4000 Hz"},
+        {"no samples", OggTestEncoder::Encode({}, 1, 48000), "no samples"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(OggDecoder::Decode(c.bytes, "clip", error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << c.what << ": \"" << error << "\" lacks \"" << c.expected << "\"";
+    }
+    std::string error = "stale";
+    EXPECT_NE(OggDecoder::Decode(ogg, "clip", error), nullptr);
+    EXPECT_EQ(error, "");
+}

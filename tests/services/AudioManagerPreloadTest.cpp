@@ -97,15 +97,18 @@ TEST_F(AudioManagerPreloadTest, PreloadedClipsPlayWithoutDecodingAtPlayTime) {
 TEST_F(AudioManagerPreloadTest, AClipThatFailsIsLoggedOnceAndPlaysSilently) {
     PutTone("music_ok");
     Put("music_corrupt", std::vector<std::uint8_t>(4096, 0x4F));
+    // One line each: the app's message, the name, then why.
     struct Case {
         const char* name;
-        std::vector<std::string> lines;
+        std::string start;
+        std::string reason;
     };
     const std::vector<Case> cases = {
-        {"music_none", {"无法找到该音频文件：music_none"}},
-        {"music_corrupt", {"无法找到该音频文件：music_corrupt"}},
-        {"../music_ok",
-         {"Rejected resource path \"Audio/../music_ok\"", "无法找到该音频文件：../music_ok"}},
+        {"music_none", "无法找到该音频文件：music_none (", "music_none.ogg does not exist)"},
+        {"music_corrupt", "无法找到该音频文件：music_corrupt (",
+         "music_corrupt.ogg: not an Ogg stream)"},
+        {"../music_ok", "无法找到该音频文件：../music_ok (",
+         "rejected resource path \"Audio/../music_ok\")"},
     };
     AudioManager& a = AudioManager::Instance();
     for (const Case& c : cases) {
@@ -114,17 +117,17 @@ TEST_F(AudioManagerPreloadTest, AClipThatFailsIsLoggedOnceAndPlaysSilently) {
         TestSupport::LogCapture logs;
         auto op = a.PreloadClips({c.name, "music_ok"});
         ASSERT_TRUE(StepUntilDone(*op));
-        std::vector<std::string> lines;
-        for (const auto& l : logs.lines)
-            lines.push_back(l.message);
-        EXPECT_EQ(lines, c.lines);
+        ASSERT_EQ(logs.lines.size(), 1u);
+        const std::string& line = logs.lines[0].message;
+        EXPECT_EQ(line.rfind(c.start, 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(c.reason)) << line;
         a.PlayMusic(c.name);
         EXPECT_FALSE(a.musicPlayer->isPlaying());
         e.Step(10);
         a.PlaySound(c.name, 0);
         for (const auto& p : a.soundsPlayers)
             EXPECT_FALSE(p->source->isPlaying());
-        EXPECT_EQ(logs.lines.size(), c.lines.size());
+        EXPECT_EQ(logs.lines.size(), 1u);
         a.PlayMusic("music_ok");  // the rest of the list is unharmed
         EXPECT_TRUE(a.musicPlayer->isPlaying());
     }

@@ -124,7 +124,9 @@ TEST_F(AudioManagerTest, AMissingClipIsLoggedOnceUntilCleared) {
     a.PlaySound("sound_none", 0);
     a.PlayMusic("sound_none");
     ASSERT_EQ(logs.lines.size(), 1u);
-    EXPECT_EQ(logs.lines[0].message, "无法找到该音频文件：sound_none");
+    EXPECT_EQ(logs.lines[0].message.rfind("无法找到该音频文件：sound_none (", 0), 0u);
+    EXPECT_TRUE(logs.lines[0].message.ends_with("sound_none.ogg does not exist)"))
+        << logs.lines[0].message;
     EXPECT_EQ(logs.lines[0].level, Engine::LogLevel::Error);
     a.Clear();
     e.Step(10);                    // past the repeat guard, which survives the clear

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string>
@@ -193,17 +196,81 @@ TEST_F(SettingsStoreTest, FailedWritesLeaveTheOldFileAndNoTemporaryFiles) {
     EXPECT_TRUE(StrayFiles().empty());
     EXPECT_EQ(log.lines.size(), 1u);
 
-    // The settings path is a folder: unreadable (one line) and the rename over it fails.
+    // The settings path is a folder: refused (one line saying so) and never written over.
     const std::string folderPath = folder / "taken";
     fs::create_directories(folderPath + "/inside");
     log.lines.clear();
     SettingsStore blocked(folderPath);
-    EXPECT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].message.find("is a folder"), std::string::npos);
     EXPECT_FALSE(blocked.SetInt("level", 3));
     EXPECT_EQ(blocked.GetInt("level"), 3);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(fs::is_directory(folderPath + "/inside"));
     EXPECT_EQ(StrayFiles(), std::vector<std::string>{folderPath});
+}
+
+// A FIFO in place of the file must not hold start-up waiting for a writer, and is never
+// replaced: it is not a file the store could read.
+TEST_F(SettingsStoreTest, AFifoIsRefusedWithoutBlockingAndLeftInPlace) {
+    ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0);
+    auto opening = std::async(std::launch::async, [&] { return SettingsStore(FilePath()); });
+    if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "opening the store blocked on the FIFO";
+        // A writer that comes and goes lets the blocked open return, so the test can end.
+        close(open(FilePath().c_str(), O_WRONLY));
+    }
+    SettingsStore store = opening.get();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].message.find(FilePath() + " is a FIFO, not a regular file"),
+              std::string::npos)
+        << log.lines[0].message;
+    EXPECT_FALSE(store.SetInt("level", 2));
+    EXPECT_EQ(store.GetInt("level"), 2);
+    EXPECT_EQ(log.lines.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(lstat(FilePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(StrayFiles().empty());
+}
+
+// Settings are flat pairs, so nesting beyond a few levels is refused at load: the writer would
+// otherwise recurse through every level on the next save, and a deep enough file overflows the
+// stack. The refused file is left as it was.
+TEST_F(SettingsStoreTest, NestingDeeperThanSettingsNeedIsRefusedAndTheFileKept) {
+    auto nested = [](int levels) {  // levels of containers, the root object counted
+        return "{\"volume\": 0.5, \"deep\": " + std::string(levels - 1, '[') +
+               std::string(levels - 1, ']') + "}";
+    };
+    const struct {
+        int levels;
+        bool refused;
+    } cases[] = {{1, false},
+                 {SettingsStore::kMaxNesting, false},
+                 {SettingsStore::kMaxNesting + 1, true},
+                 {1 << 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        log.lines.clear();
+        const std::string text = c.levels == 1 ? "{\"volume\": 0.5}" : nested(c.levels);
+        WriteFile(FilePath(), text);
+        SettingsStore store(FilePath());
+        EXPECT_EQ(store.HasKey("volume"), !c.refused);
+        EXPECT_EQ(store.SetInt("level", 2), !c.refused);  // the save that used to overflow
+        EXPECT_EQ(store.GetInt("level"), 2);
+        if (!c.refused) {
+            EXPECT_TRUE(log.lines.empty());
+            EXPECT_EQ(SettingsStore(FilePath()).GetFloat("volume"), 0.5f);
+            continue;
+        }
+        EXPECT_EQ(log.lines.size(), 1u);
+        for (const auto& line : log.lines)
+            EXPECT_NE(line.message.find(FilePath() + " nests deeper than 8 levels"),
+                      std::string::npos)
+                << line.message;
+        EXPECT_EQ(ReadFile(FilePath()), text);
+        EXPECT_TRUE(StrayFiles().empty());
+    }
 }
 
 TEST_F(SettingsStoreTest, ValuesJsonCannotHoldAreRefusedAndDoNotBlockLaterSaves) {

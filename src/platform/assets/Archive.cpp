@@ -12,8 +12,17 @@
 namespace Engine {
 namespace {
 
-// Far above any real asset; a corrupt size field must not turn into a giant allocation.
+// Caps on what one entry may inflate to, checked against its declared size before anything is
+// allocated; reading never goes past the declared size either, so a size that lies is caught
+// too. JSON and text assets are a few kilobytes, so a few megabytes is far above any real one
+// and keeps a small zip that inflates to hundreds of megabytes from costing that much memory.
+constexpr zip_uint64_t kMaxTextEntryBytes = 4u << 20;
+// Pages are at most 2048 pixels square; their PNGs stay far below this.
+constexpr zip_uint64_t kMaxPageEntryBytes = 64u << 20;
+// Everything else (fonts): far above any real asset.
 constexpr zip_uint64_t kMaxEntryBytes = 256u << 20;
+// A page decodes to 4 bytes a pixel: 4096 x 4096 is 64 MB, twice the side of any page we make.
+constexpr long long kMaxPagePixels = 4096LL * 4096LL;
 
 std::mutex workHookMutex;
 Archive::WorkHook workHook;
@@ -37,17 +46,29 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
-// Reads one entry whole, checking its size and (by reading to the end) its CRC.
+bool IsJsonType(std::string_view type) {
+    return type == "layout" || type == "data" || type == "manifest";
+}
+
+zip_uint64_t EntryLimit(std::string_view type) {
+    if (IsJsonType(type) || type == "text") return kMaxTextEntryBytes;
+    if (type == "atlas") return kMaxPageEntryBytes;
+    return kMaxEntryBytes;
+}
+
+// Reads one entry whole, checking its size against `limit` and its data (by reading to the end)
+// against its size and CRC.
 std::optional<std::vector<std::uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t entry,
-                                                   std::string& error) {
+                                                   zip_uint64_t limit, std::string& error) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive, entry, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
         error = zip_strerror(archive);
         return std::nullopt;
     }
-    if (st.size > kMaxEntryBytes) {
-        error = "entry of " + std::to_string(st.size) + " bytes is too large";
+    if (st.size > limit) {
+        error = "entry of " + std::to_string(st.size) + " bytes is too large (at most " +
+                std::to_string(limit) + ")";
         return std::nullopt;
     }
     zip_file_t* file = zip_fopen_index(archive, entry, 0);
@@ -64,7 +85,14 @@ std::optional<std::vector<std::uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t 
     std::uint8_t extra = 0;
     if (n > 0) n = zip_fread(file, &extra, 1);
     if (total != st.size || n != 0) {
-        error = n < 0 ? zip_file_strerror(file) : "entry size does not match its data";
+        if (n < 0) {
+            error = zip_file_strerror(file);
+        } else if (total < st.size) {
+            error = "entry data ends after " + std::to_string(total) + " of its " +
+                    std::to_string(st.size) + " bytes";
+        } else {
+            error = "entry holds more than the " + std::to_string(st.size) + " bytes it declares";
+        }
         zip_fclose(file);
         return std::nullopt;
     }
@@ -81,7 +109,7 @@ bool ReadIndex(zip_t* archive, ArchiveIndex& index, std::string& error) {
         error = std::string("no ") + ArchiveFormat::kIndexEntry;
         return false;
     }
-    auto bytes = ReadEntry(archive, static_cast<zip_uint64_t>(entry), error);
+    auto bytes = ReadEntry(archive, static_cast<zip_uint64_t>(entry), kMaxTextEntryBytes, error);
     if (!bytes) {
         error = std::string(ArchiveFormat::kIndexEntry) + ": " + error;
         return false;
@@ -108,23 +136,31 @@ bool LocateEntries(zip_t* archive, const ArchiveIndex& index, std::vector<std::u
     return true;
 }
 
-bool IsJsonType(std::string_view type) {
-    return type == "layout" || type == "data" || type == "manifest";
-}
-
 }  // namespace
 
 void Archive::DecodePage(const std::string& path, const ArchiveAsset& asset, Content& c) {
     const std::vector<std::uint8_t>& png = *c.bytes;
+    const std::string where = "texture: " + path + ":" + asset.entry;
+    // The entry cap keeps the size within an int.
+    const int size = static_cast<int>(png.size());
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels =
-        !png.empty() && png.size() < (1u << 30)
-            ? stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4)
-            : nullptr;
+    // The header gives the size, so a page that would decode to too much memory is refused
+    // before a pixel is decoded.
+    if (png.empty() || stbi_info_from_memory(png.data(), size, &w, &h, &channels) != 1) {
+        c.decodeError = where + " is not a readable PNG (" +
+                        (png.empty() ? "empty" : stbi_failure_reason()) + ")";
+        return;
+    }
+    if (static_cast<long long>(w) * h > kMaxPagePixels) {
+        c.decodeError = where + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                        " pixels, more than the " + std::to_string(kMaxPagePixels) +
+                        " a page may have";
+        return;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), size, &w, &h, &channels, 4);
     ReportWork("png", path, asset.name);
     if (!pixels) {
-        c.decodeError = "texture: " + path + ":" + asset.entry + " is not a readable PNG (" +
-                        (png.empty() ? "empty" : stbi_failure_reason()) + ")";
+        c.decodeError = where + " is not a readable PNG (" + stbi_failure_reason() + ")";
         return;
     }
     c.width = w;
@@ -143,7 +179,7 @@ std::vector<Archive::Content> Archive::ReadContents(zip* archive, const std::str
     for (std::size_t i = 0; i < contents.size(); ++i) {
         const ArchiveAsset& asset = index.assets()[i];
         Content& c = contents[i];
-        c.bytes = ReadEntry(archive, entries[i], c.readError);
+        c.bytes = ReadEntry(archive, entries[i], EntryLimit(asset.type), c.readError);
         if (!c.bytes) continue;
         if (asset.type == "atlas" && !asset.sprites.empty()) {
             DecodePage(path, asset, c);
@@ -231,6 +267,17 @@ std::shared_ptr<const JsonDocument> Archive::LoadJson(std::string_view assetName
     }
     std::size_t i = static_cast<std::size_t>(asset - index_.assets().data());
     return CheckRead(i) ? contents_[i].json : nullptr;
+}
+
+std::shared_ptr<const JsonDocument> Archive::LoadJson(std::string_view assetName,
+                                                      std::string_view type) {
+    const ArchiveAsset* asset = index_.Find(assetName);
+    if (open_ && asset && IsJsonType(asset->type) && asset->type != type) {
+        Log::Warning("archive " + path_ + ": asset \"" + asset->name + "\" is of type \"" +
+                     asset->type + "\", not \"" + std::string(type) + "\"");
+        return nullptr;
+    }
+    return LoadJson(assetName);
 }
 
 std::shared_ptr<Texture> Archive::PageTexture(std::size_t asset) {

@@ -38,7 +38,10 @@ class Archive {
     // Opens and reads the zip, parses and checks its index; null with the reason in `error` if
     // the file is missing, not a zip, has no valid index or an index naming entries the zip does
     // not hold. An entry that is corrupt, a page that is not a PNG or a JSON asset that does not
-    // parse still opens: that asset fails when it is loaded. Never logs.
+    // parse still opens: that asset fails when it is loaded. So does an entry larger than its
+    // type allows, which is refused before it is inflated (4 MiB for the index, JSON and text
+    // assets, 64 MiB for a page's PNG, 256 MiB for the rest), and a page of more than
+    // 4096 x 4096 pixels, refused from its PNG header before it is decoded. Never logs.
     static std::shared_ptr<Archive> OpenFile(const std::string& path, std::string& error);
 
     Archive(const Archive&) = delete;
@@ -60,6 +63,9 @@ class Archive {
     // unknown, closed, corrupt or of another type. JSON that did not parse comes back with its
     // error unlogged, for the caller to report in its own terms.
     std::shared_ptr<const JsonDocument> LoadJson(std::string_view assetName);
+    // The same for an asset that must be of `type` ("layout", say): one of another JSON type is
+    // refused with a log line too.
+    std::shared_ptr<const JsonDocument> LoadJson(std::string_view assetName, std::string_view type);
     // Every sprite of every atlas page, in index order. Each page becomes one texture, shared.
     std::vector<std::shared_ptr<const Sprite>> LoadAllSprites();
     // The first sprite of that name in index order; null (and a log line) if there is none.

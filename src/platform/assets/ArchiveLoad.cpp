@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/assets/ArchiveWorker.h"
+#include "platform/device/Log.h"
 #include "platform/loop/Time.h"
 
 namespace Engine {
@@ -56,12 +57,27 @@ bool ArchiveLoad::WorkerFinished() const {
     return result_->finished;
 }
 
+void ArchiveLoad::ReportOnce() const {
+    if (reported_) return;
+    reported_ = true;
+    std::string error;
+    {
+        std::lock_guard lock(resultMutex_);
+        error = result_->error;
+    }
+    if (!error.empty()) Log::Error(error);
+}
+
 bool ArchiveLoad::IsDone() const {
-    if (!doneFrame_) return WorkerFinished();
-    if (Time::frameCount() < *doneFrame_) return false;
-    // Fixed frames trade the main thread's wait for an exact completion frame.
-    std::unique_lock lock(resultMutex_);
-    resultSignal_.wait(lock, [this] { return result_->finished; });
+    if (!doneFrame_) {
+        if (!WorkerFinished()) return false;
+    } else {
+        if (Time::frameCount() < *doneFrame_) return false;
+        // Fixed frames trade the main thread's wait for an exact completion frame.
+        std::unique_lock lock(resultMutex_);
+        resultSignal_.wait(lock, [this] { return result_->finished; });
+    }
+    ReportOnce();
     return true;
 }
 

@@ -13,6 +13,10 @@ namespace Engine {
 
 // An archive opening on the archive worker thread; frame tasks poll it with WaitUntilDone.
 //
+// A load that fails logs its error (the archive's path and why) once, on the main thread, when it
+// is first seen done: the layer that knows the reason says it, in every build, and with fixed
+// frames at the same frame every run.
+//
 // Start, IsDone, archive and error are for the main thread. The worker does the whole open
 // (Archive::OpenFile: the zip read, pages decoded, JSON parsed) and then publishes the archive or
 // the error once, under a lock that both sides hold only to move a few fields. Polling never
@@ -48,10 +52,13 @@ class ArchiveLoad : public AsyncOperation {
     // Runs on the worker; takes the worker's share of the result so it can let go under the lock.
     static void Open(const std::string& path, std::shared_ptr<Result> result);
     bool WorkerFinished() const;
+    // Logs the error the first time it is called after the load is done; quiet on success.
+    void ReportOnce() const;
 
     std::string path_;
     std::optional<long long> doneFrame_;
     std::shared_ptr<Result> result_;
+    mutable bool reported_ = false;  // main thread only
     static inline std::optional<int> fixedFrames_;
     // One lock and signal for every load: the worker publishes rarely and the main thread only
     // looks, so they never contend for long, and the lock outlives any one result.

@@ -51,16 +51,35 @@ std::string Printable(std::string_view path) {
     return out;
 }
 
-// Only regular files: reading a directory through a stream buffer throws rather than failing.
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error) return std::nullopt;
+// Only regular files: reading a directory through a stream buffer throws rather than failing,
+// and a FIFO would block. Null with the reason in `error`.
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file,
+                                                  std::string& error) {
+    std::error_code code;
+    const auto status = std::filesystem::status(file, code);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        error = file.string() + " does not exist";
+        return std::nullopt;
+    }
+    if (code) {
+        error = file.string() + " cannot be read (" + code.message() + ")";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = file.string() + " is not a regular file";
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(file, code);
     std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    if (!code && in) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (code || !in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        error = file.string() + " cannot be read";
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -89,12 +108,24 @@ std::shared_ptr<const AudioClip> BuiltinResources::LoadAudioClip(std::string_vie
         Log::Warning("Rejected resource path \"" + Printable(path) + "\"");
         return nullptr;
     }
+    std::string ignored;
+    return LoadAudioClip(path, ignored);
+}
+
+std::shared_ptr<const AudioClip> BuiltinResources::LoadAudioClip(std::string_view path,
+                                                                 std::string& error) {
+    if (!IsValidPath(path)) {
+        error = "rejected resource path \"" + Printable(path) + "\"";
+        return nullptr;
+    }
     const std::filesystem::path file =
         std::filesystem::path(CurrentRoot()) / "Resources" / (std::string(path) + ".ogg");
-    const auto bytes = ReadFile(file);
+    const auto bytes = ReadFile(file, error);
     if (!bytes) return nullptr;
     const std::string name(path.substr(path.rfind('/') + 1));
-    return OggDecoder::Decode(*bytes, name);
+    auto clip = OggDecoder::Decode(*bytes, name, error);
+    if (!clip) error = file.string() + ": " + error;
+    return clip;
 }
 
 }  // namespace Engine

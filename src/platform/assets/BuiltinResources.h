@@ -21,6 +21,10 @@ class BuiltinResources {
     // that is not a valid resource path (logged as a warning), or for a file that is missing or
     // does not decode (not logged: the caller reports what it was loading).
     static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
+    // The same without any log line, for callers off the main thread: on null `error` names the
+    // file (or the rejected path) and says why ("... does not exist", "...: not an Ogg stream").
+    static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path,
+                                                          std::string& error);
 
     // True for a non-empty path of non-empty segments of [A-Za-z0-9_.-] joined by '/', with no
     // "..".

@@ -1,5 +1,6 @@
 #include "platform/audio/ClipPreloader.h"
 
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -52,6 +53,14 @@ ClipPreloader::ClipPreloader(Decoder decode, MissingReport reportMissing)
     : decode_(std::move(decode)), shared_(std::make_shared<Shared>()) {
     shared_->reportMissing = std::move(reportMissing);
 }
+
+ClipPreloader::ClipPreloader(SilentDecoder decode, MissingReport reportMissing)
+    : ClipPreloader(
+          decode ? Decoder([decode = std::move(decode)](const std::string& path, std::string&) {
+              return decode(path);
+          })
+                 : Decoder(),
+          std::move(reportMissing)) {}
 
 ClipPreloader::~ClipPreloader() {
     {
@@ -124,9 +133,11 @@ std::shared_ptr<const AudioClip> ClipPreloader::Get(const std::string& name,
             // for those, and the worker skips it when it gets there.
             entry->state = State::Decoding;
             lock.unlock();
-            auto clip = DecodeSafely(entry->path);
+            std::string error;
+            auto clip = DecodeSafely(entry->path, error);
             lock.lock();
             entry->clip = std::move(clip);
+            entry->error = std::move(error);
             entry->state = State::Done;
             lock.unlock();
             shared_->finished.notify_all();
@@ -138,7 +149,7 @@ std::shared_ptr<const AudioClip> ClipPreloader::Get(const std::string& name,
         entry = std::make_shared<Entry>();
         entry->name = name;
         entry->path = std::string(pathPrefix) + name;
-        entry->clip = DecodeSafely(entry->path);
+        entry->clip = DecodeSafely(entry->path, entry->error);
         entry->state = State::Done;
         entries_.emplace(name, entry);
     }
@@ -160,17 +171,26 @@ void ClipPreloader::Clear() {
 void ClipPreloader::ReportIfMissing(const Shared& shared, Entry& entry) {
     if (entry.reported || entry.state != State::Done || entry.clip) return;
     entry.reported = true;
-    if (shared.reportMissing) shared.reportMissing(entry.name);
+    if (shared.reportMissing)
+        shared.reportMissing(entry.name, entry.error);
+    else if (!entry.error.empty())
+        Log::Error("cannot load clip \"" + entry.name + "\": " + entry.error);
 }
 
-std::shared_ptr<const AudioClip> ClipPreloader::DecodeSafely(const std::string& path) const {
+std::shared_ptr<const AudioClip> ClipPreloader::DecodeSafely(const std::string& path,
+                                                             std::string& error) const {
     try {
-        return decode_ ? decode_(path) : nullptr;
-    } catch (...) {
+        auto clip = decode_ ? decode_(path, error) : nullptr;
+        if (clip) error.clear();
+        return clip;
+    } catch (const std::exception& e) {
         // Out of memory on a damaged file, say: it counts as a clip that did not decode, and
         // the worker goes on.
-        return nullptr;
+        error = path + ": decoding failed (" + e.what() + ")";
+    } catch (...) {
+        error = path + ": decoding failed";
     }
+    return nullptr;
 }
 
 void ClipPreloader::Run() {
@@ -186,10 +206,12 @@ void ClipPreloader::Run() {
             if (entry->state != State::Queued) continue;  // taken by the main thread, or dropped
             entry->state = State::Decoding;
         }
-        auto clip = DecodeSafely(entry->path);
+        std::string error;
+        auto clip = DecodeSafely(entry->path, error);
         {
             std::lock_guard lock(shared_->mutex);
             entry->clip = std::move(clip);
+            entry->error = std::move(error);
             entry->state = State::Done;
         }
         shared_->finished.notify_all();

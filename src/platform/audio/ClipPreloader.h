@@ -26,17 +26,25 @@ namespace Engine {
 // safe for that. Failures are reported on the main thread, once per clip until it is cleared:
 // when a preload's operation first reports done or when the clip is first asked for, whichever
 // comes first. The worker never logs, so with fixed frames a headless run logs the line at the
-// same frame every time. Operations returned by Preload may outlive the cache; they then report
-// done.
+// same frame every time. A failure is one line: the MissingReport's, told the clip's name and the
+// reason (empty from a SilentDecoder), or without a report one engine log line with the name and
+// the reason (from a Decoder, or a decode that threw).
+// Operations returned by Preload may outlive the cache; they then report done.
 class ClipPreloader {
   public:
-    // Decodes the clip at a resource path; null for one that is missing or does not decode. It
-    // should not log: on the worker, the line would land in whatever frame the main thread is in.
-    using Decoder = std::function<std::shared_ptr<const AudioClip>(const std::string& path)>;
-    // Told the name of a clip whose decode gave nothing; main thread only.
-    using MissingReport = std::function<void(const std::string& name)>;
+    // Decodes the clip at a resource path; null for one that is missing or does not decode, with
+    // `error` saying why (the file and what is wrong with it). It must not log: on the worker,
+    // the line would land in whatever frame the main thread is in.
+    using Decoder = std::function<std::shared_ptr<const AudioClip>(const std::string& path,
+                                                                   std::string& error)>;
+    // The same without a reason: its failures reach the log only through the MissingReport.
+    using SilentDecoder = std::function<std::shared_ptr<const AudioClip>(const std::string& path)>;
+    // Told the name of a clip whose decode gave nothing, and why (empty when not known); main
+    // thread only.
+    using MissingReport = std::function<void(const std::string& name, const std::string& reason)>;
 
     ClipPreloader(Decoder decode, MissingReport reportMissing);
+    ClipPreloader(SilentDecoder decode, MissingReport reportMissing);
     // Decodes not yet started are dropped; the one running is waited for.
     ~ClipPreloader();
     ClipPreloader(const ClipPreloader&) = delete;
@@ -65,6 +73,7 @@ class ClipPreloader {
         std::string path;
         State state = State::Queued;            // guarded by Shared::mutex
         std::shared_ptr<const AudioClip> clip;  // written once, before state becomes Done
+        std::string error;                      // why clip is null; written with it
         bool reported = false;                  // main thread only
     };
     // What the worker and the operations share with the cache; operations keep it alive.
@@ -80,7 +89,8 @@ class ClipPreloader {
 
     static bool IsFinished(State s) { return s == State::Done || s == State::Cancelled; }
     static void ReportIfMissing(const Shared& shared, Entry& entry);
-    std::shared_ptr<const AudioClip> DecodeSafely(const std::string& path) const;
+    std::shared_ptr<const AudioClip> DecodeSafely(const std::string& path,
+                                                  std::string& error) const;
     void Run();
 
     Decoder decode_;

@@ -4,9 +4,11 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/audio/Resampler.h"
@@ -50,33 +52,46 @@ std::uint32_t PageCrc(std::span<const std::uint8_t> page) {
     return crc;
 }
 
-// Size of the valid page at the start of bytes, or 0 when there is none (cut short, not a page,
-// or failing its checksum).
-std::size_t PageSize(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kPageHeaderSize || std::memcmp(bytes.data(), "OggS", 4) != 0 ||
-        bytes[4] != 0)
+// Size of the valid page at the start of bytes, or 0 with the reason in `error` when there is
+// none (cut short, not a page, or failing its checksum). `at` is where bytes start in the file.
+std::size_t PageSize(std::span<const std::uint8_t> bytes, std::size_t at, std::string& error) {
+    auto fail = [&](const char* what) {
+        error = what + (" at byte " + std::to_string(at));
+        return std::size_t{0};
+    };
+    if (std::memcmp(bytes.data(), "OggS", std::min<std::size_t>(bytes.size(), 4)) != 0) {
+        if (at != 0) return fail("not an Ogg page");
+        error = "not an Ogg stream";
         return 0;
+    }
+    if (bytes.size() < kPageHeaderSize || bytes.size() < kPageHeaderSize + bytes[26])
+        return fail("cut short");
+    if (bytes[4] != 0) return fail("an unknown Ogg version");
     const std::size_t segments = bytes[26];
-    if (bytes.size() < kPageHeaderSize + segments) return 0;
     std::size_t size = kPageHeaderSize + segments;
     for (std::size_t i = 0; i < segments; ++i)
         size += bytes[kPageHeaderSize + i];
-    if (bytes.size() < size) return 0;
+    if (bytes.size() < size) return fail("cut short");
     const auto page = bytes.first(size);
-    return PageCrc(page) == ReadLe32(page.data() + 22) ? size : 0;
+    if (PageCrc(page) != ReadLe32(page.data() + 22)) return fail("a damaged page (checksum)");
+    return size;
 }
 
-// True when bytes are whole, intact pages from first to last and the last one ends the stream.
-// stb_vorbis decodes whatever prefix it is given without complaint, so a cut file is caught here.
-bool IsCompleteOgg(std::span<const std::uint8_t> bytes) {
+// Empty when bytes are whole, intact pages from first to last and the last one ends the stream;
+// otherwise what is wrong. stb_vorbis decodes whatever prefix it is given without complaint, so
+// a cut file is caught here.
+std::string CheckPages(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return "an empty file";
+    const std::size_t total = bytes.size();
     bool ended = false;
+    std::string error;
     while (!bytes.empty()) {
-        const std::size_t size = PageSize(bytes);
-        if (size == 0) return false;
+        const std::size_t size = PageSize(bytes, total - bytes.size(), error);
+        if (size == 0) return error;
         ended = (bytes[5] & kEndOfStreamFlag) != 0;
         bytes = bytes.subspan(size);
     }
-    return ended;
+    return ended ? std::string() : "cut short: the stream never ends";
 }
 
 struct VorbisCloser {
@@ -99,24 +114,53 @@ std::vector<float> DecodeAll(stb_vorbis* vorbis, int channels) {
 }  // namespace
 
 std::shared_ptr<const AudioClip> OggDecoder::Decode(std::span<const std::uint8_t> bytes,
-                                                    const std::string& name) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX) || !IsCompleteOgg(bytes)) return nullptr;
-    int error = 0;
+                                                    const std::string& name, std::string& error) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "larger than 2 GiB";
+        return nullptr;
+    }
+    error = CheckPages(bytes);
+    if (!error.empty()) return nullptr;
+    int code = 0;
     VorbisHandle vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
-    if (!vorbis) return nullptr;
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr));
+    if (!vorbis) {
+        error = "not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
+        return nullptr;
+    }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     const int channels = info.channels;
     const auto rate = static_cast<long long>(info.sample_rate);
-    if (channels < 1 || channels > 2 || rate < kMinSampleRate || rate > kMaxSampleRate)
+    if (channels < 1 || channels > 2) {
+        error = std::to_string(channels) + " channels (only mono and stereo are played)";
         return nullptr;
+    }
+    if (rate < kMinSampleRate || rate > kMaxSampleRate) {
+        error = "a sample rate of " + std::to_string(rate) + " Hz (" +
+                std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) +
+                " are played)";
+        return nullptr;
+    }
 
     std::vector<float> samples = DecodeAll(vorbis.get(), channels);
-    if (stb_vorbis_get_error(vorbis.get()) != VORBIS__no_error || samples.empty()) return nullptr;
+    if (int decodeError = stb_vorbis_get_error(vorbis.get()); decodeError != VORBIS__no_error) {
+        error = "a decoding error (stb_vorbis error " + std::to_string(decodeError) + ")";
+        return nullptr;
+    }
+    if (samples.empty()) {
+        error = "no samples";
+        return nullptr;
+    }
     if (rate != AudioClip::kSampleRate)
         samples =
             Resampler::Resample(samples, channels, static_cast<int>(rate), AudioClip::kSampleRate);
     return AudioClip::FromSamples(name, channels, std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> OggDecoder::Decode(std::span<const std::uint8_t> bytes,
+                                                    const std::string& name) {
+    std::string ignored;
+    return Decode(bytes, name, ignored);
 }
 
 }  // namespace Engine

@@ -23,7 +23,12 @@ class OggDecoder {
     // Null for anything that is not a complete Ogg Vorbis stream: other formats, a file cut
     // short anywhere (its pages are walked and their checksums checked before decoding, so the
     // decoder never sees a partial page), a stream with zero samples, or one with an unsupported
-    // channel count or rate. Logs nothing: the caller knows what the file was for and says so.
+    // channel count or rate. On null `error` says which, in a few words ("not an Ogg stream",
+    // "cut short at byte 4096", ...). Logs nothing: the caller knows what the file was for and
+    // says so.
+    static std::shared_ptr<const AudioClip> Decode(std::span<const std::uint8_t> bytes,
+                                                   const std::string& name, std::string& error);
+    // The same, for a caller that has no use for the reason.
     static std::shared_ptr<const AudioClip> Decode(std::span<const std::uint8_t> bytes,
                                                    const std::string& name);
 };

@@ -1,6 +1,7 @@
 #include "platform/device/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,11 +36,34 @@ bool IsValidUtf8(std::string_view text) {
     }
 }
 
-// Reads the whole file; nullopt with errno set when it cannot.
-std::optional<std::string> ReadAll(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something else";
+}
+
+enum class ReadResult { Ok, Failed, NotRegular };
+
+// Reads the whole file into `text`. Failed leaves errno set; NotRegular puts what the path is
+// in `kind`. Opened without blocking and checked before the first read, so a FIFO never waits
+// for a writer.
+ReadResult ReadAll(const std::string& path, std::string& text, const char*& kind) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ReadResult::Failed;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        kind = KindOf(st.st_mode);
+        return ReadResult::NotRegular;
+    }
     char buffer[8192];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);
@@ -48,13 +72,26 @@ std::optional<std::string> ReadAll(const std::string& path) {
             int error = errno;
             close(fd);
             errno = error;
-            return std::nullopt;
+            return ReadResult::Failed;
         }
         if (got == 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
     close(fd);
-    return text;
+    return ReadResult::Ok;
+}
+
+// Parses text, or sets tooDeep and gives up on what lies below kMaxNesting. nlohmann's parser
+// keeps its own stack, so the depth of the text costs no stack here; the limit is for the writer.
+Json ParseFlat(const std::string& text, bool& tooDeep) {
+    tooDeep = false;
+    auto limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= SettingsStore::kMaxNesting) tooDeep = true;
+        return !tooDeep;
+    };
+    return Json::parse(text, limit, /*allow_exceptions=*/false);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -115,10 +152,13 @@ std::string SettingsStore::DefaultPath() {
     return folder.empty() ? std::string() : folder + "/settings.json";
 }
 
-Json SettingsStore::Load() const {
+Json SettingsStore::Load() {
+    refused = false;
     if (path.empty()) return Json::object();
-    std::optional<std::string> text = ReadAll(path);
-    if (!text) {
+    std::string text;
+    const char* kind = "";
+    ReadResult read = ReadAll(path, text, kind);
+    if (read == ReadResult::Failed) {
         int error = errno;
         // ENOTDIR: a file stands where a folder should be; no settings file exists either way,
         // and the first save reports why it cannot make one.
@@ -128,7 +168,21 @@ Json SettingsStore::Load() const {
         }
         return Json::object();
     }
-    Json parsed = Json::parse(*text, nullptr, false);
+    bool tooDeep = false;
+    Json parsed;
+    if (read == ReadResult::Ok) parsed = ParseFlat(text, tooDeep);
+    if (read == ReadResult::NotRegular || tooDeep) {
+        const std::string why = read == ReadResult::NotRegular
+                                    ? std::string("is ") + kind + ", not a regular file"
+                                    : "nests deeper than " + std::to_string(kMaxNesting) +
+                                          " levels, more than flat settings ever need";
+        Log::Warning("Settings file " + path + " " + why +
+                     "; starting without settings, keeping them in memory and leaving the file "
+                     "as it is");
+        refused = true;
+        failureLogged = true;  // the line above says why every save will fail
+        return Json::object();
+    }
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Warning("Settings file " + path + " is corrupt (" +
                      (parsed.is_discarded() ? "not valid JSON" : "not a JSON object") +
@@ -211,6 +265,10 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 
 bool SettingsStore::Save() {
     if (path.empty()) return Failed("Settings are not bound to a file; keeping them in memory");
+    if (refused) {
+        return Failed("Settings file " + path +
+                      " was refused when read and is left as it is; keeping settings in memory");
+    }
     std::string folder = FolderOf(path);
     if (!XdgPaths::EnsureFolder(folder)) {
         int error = errno;

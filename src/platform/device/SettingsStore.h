@@ -21,9 +21,19 @@ namespace Engine {
 // A missing file is an empty store. An unreadable or corrupt file is an empty store too, with one
 // log line; it stays on disk until the next successful save replaces it. A save that fails keeps
 // every value in memory and logs one line; further failures stay quiet until a save succeeds.
+//
+// Some files are refused without being read through: anything that is not a regular file (a
+// FIFO, which would block start-up waiting for a writer, a folder, a device) and JSON nested
+// deeper than kMaxNesting levels, which the writer would have to recurse through. The store keeps
+// flat key/value pairs, so a real settings file is one level deep, or two where another tool left
+// a list. A refused file is an empty store with one log line and is never replaced, since the
+// store could not read what it holds: values live in memory for the run and saves fail quietly.
 // Main thread only.
 class SettingsStore {
   public:
+    // Containers nested in a settings file, its root object counted; a deeper file is refused.
+    static constexpr int kMaxNesting = 8;
+
     // A store bound to no file: values live in memory and every save fails.
     SettingsStore() = default;
     explicit SettingsStore(std::string path);
@@ -62,8 +72,9 @@ class SettingsStore {
     void SetBeforeRenameHookForTests(std::function<bool()> hook) { beforeRename = std::move(hook); }
 
   private:
-    // The object read from `path`; empty (with one log line) when it is unreadable or corrupt.
-    nlohmann::json Load() const;
+    // The object read from `path`; empty (with one log line) when it is unreadable, corrupt or
+    // refused, and then `refused` says whether the file must be left alone.
+    nlohmann::json Load();
     // Stores `value` under `key` and saves; false without touching anything for bad UTF-8.
     bool Set(std::string_view key, nlohmann::json value);
     const nlohmann::json* Find(std::string_view key) const;
@@ -75,6 +86,8 @@ class SettingsStore {
     nlohmann::json values = nlohmann::json::object();
     // Keeps a store that cannot save (read-only folder, full disk) from logging on every Set.
     bool failureLogged = false;
+    // The file at `path` was refused when read, so no save may replace it.
+    bool refused = false;
     std::function<bool()> beforeRename;
 };
 
