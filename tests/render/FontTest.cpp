@@ -1,5 +1,6 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
-#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
@@ -157,10 +158,13 @@ TEST_F(FontTest, LatinOneHasItsOwnGlyphs) {
 }
 
 TEST_F(FontTest, FullwidthColonUsesItsGlyphOrTheAsciiColon) {
-    const std::vector<std::uint8_t> bytes = ReadFile(kDejaVu);
-    stbtt_fontinfo info;
-    ASSERT_TRUE(stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)));
-    const bool faceHasIt = stbtt_FindGlyphIndex(&info, 0xFF1A) != 0;
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, kDejaVu, 0, &face), 0);
+    const bool faceHasIt = FT_Get_Char_Index(face, 0xFF1A) != 0;
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 
     const std::vector<Quad> quads = Layout(
         "a\xEF\xBC\x9A"

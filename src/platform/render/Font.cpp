@@ -1,13 +1,35 @@
 #include "platform/render/Font.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "platform/device/Log.h"
+
+namespace {
+
+// FreeType's messages for its error codes; the library itself is built without them.
+struct FtErrorText {
+    int code;
+    const char* text;
+};
+// clang-format off
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST constexpr FtErrorText kFtErrorTexts[] = {
+#define FT_ERROR_END_LIST {0, nullptr}};
+#include FT_ERRORS_H
+// clang-format on
+
+}  // namespace
 
 namespace Engine {
 
@@ -97,8 +119,8 @@ constexpr std::uint32_t Tag(const char (&t)[5]) {
            (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
 }
 
-// stb_truetype trusts the table directory, so a truncated or garbled file must be caught here
-// before it reads past the end of the bytes.
+// A table directory that runs past the end of the bytes means a file cut short or garbled. It is
+// refused outright: FreeType would drop the tables it cannot reach and read the rest.
 bool HasTableDirectory(const std::vector<std::uint8_t>& b) {
     std::size_t dir = 0;
     if (b.size() < 12) return false;
@@ -121,45 +143,120 @@ bool HasTableDirectory(const std::vector<std::uint8_t>& b) {
     return true;
 }
 
-// Packs the code points into a square alpha atlas of the given size; false when they do not fit.
-bool PackAtlas(const std::vector<std::uint8_t>& font, float pixelHeight,
-               std::vector<int>& codepoints, std::vector<stbtt_packedchar>& packed,
-               std::vector<std::uint8_t>& alpha, int size) {
-    alpha.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-    stbtt_pack_context context;
-    if (!stbtt_PackBegin(&context, alpha.data(), size, size, 0, 1, nullptr)) return false;
-    stbtt_PackSetOversampling(&context, 1, 1);
-    stbtt_pack_range range{};
-    range.font_size = pixelHeight;
-    range.array_of_unicode_codepoints = codepoints.data();
-    range.num_chars = static_cast<int>(codepoints.size());
-    range.chardata_for_range = packed.data();
-    const int ok = stbtt_PackFontRanges(&context, font.data(), 0, &range, 1);
-    stbtt_PackEnd(&context);
-    return ok != 0;
+struct FtLibraryDeleter {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FtFaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FtLibrary = std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter>;
+using FtFace = std::unique_ptr<FT_FaceRec_, FtFaceDeleter>;
+
+std::string FtMessage(FT_Error error) {
+    for (const FtErrorText& e : kFtErrorTexts) {
+        if (e.text != nullptr && e.code == FT_ERROR_BASE(error)) return e.text;
+    }
+    return "FreeType error " + std::to_string(error);
 }
 
-// ASCII is always baked (a face without it draws its missing-glyph box); the rest only when the
-// face has it.
-void CollectCodepoints(const stbtt_fontinfo& info, std::vector<int>& codepoints,
-                       std::vector<int>& slots) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const auto cp = static_cast<int>(SlotCodepoint(slot));
-        if (slot < kLatinSlot || stbtt_FindGlyphIndex(&info, cp) != 0) {
-            codepoints.push_back(cp);
-            slots.push_back(slot);
-        }
+// One glyph drawn into the shared coverage buffer, before it has a place in the atlas.
+struct Rendered {
+    int slot = 0;
+    int width = 0, height = 0;
+    int left = 0, top = 0;  // of the bitmap, from the pen on the baseline, y down
+    float advance = 0;
+    std::size_t coverage = 0;  // where its rows start in the buffer
+    int atlasX = 0, atlasY = 0;
+};
+
+// Draws one glyph at the given scale (pixels per font unit) and appends its coverage. Returns why
+// it failed, or an empty string. A damaged outline can claim any size, so one reaching further
+// than the limit from the pen is refused before anything is drawn; an inked glyph that comes back
+// empty had its outline lost (FreeType reads a glyph whose place lies outside its table as empty).
+std::string RenderGlyph(FT_Face face, FT_UInt index, double scale, int limit, bool inked,
+                        Rendered& out, std::vector<std::uint8_t>& coverage) {
+    // Unscaled: the face's integer-ppem rounding would move the size off the asked-for height.
+    // This also means no hinting and no embedded bitmaps.
+    if (const FT_Error e = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE)) return FtMessage(e);
+    FT_GlyphSlot glyph = face->glyph;
+    if (glyph->format != FT_GLYPH_FORMAT_OUTLINE) return "not an outline";
+    out.advance = static_cast<float>(static_cast<double>(glyph->metrics.horiAdvance) * scale);
+    if (!(out.advance >= 0.0f && out.advance <= static_cast<float>(limit)))
+        return "advance out of range";
+    if (glyph->outline.n_points == 0) return inked ? "no outline" : "";
+
+    FT_BBox box;
+    FT_Outline_Get_CBox(&glyph->outline, &box);
+    for (const FT_Pos edge : {box.xMin, box.yMin, box.xMax, box.yMax}) {
+        if (std::abs(static_cast<double>(edge) * scale) > limit) return "outline out of range";
     }
+    // Font units to 26.6 pixels.
+    const auto fixed = static_cast<FT_Fixed>(std::lround(scale * 64.0 * 65536.0));
+    const FT_Matrix matrix{fixed, 0, 0, fixed};
+    FT_Outline_Transform(&glyph->outline, &matrix);
+    if (const FT_Error e = FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL)) return FtMessage(e);
+
+    const FT_Bitmap& bitmap = glyph->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0) return {};
+    const auto widest = static_cast<unsigned>(2 * limit + 2);
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.num_grays != 256 ||
+        bitmap.width > widest || bitmap.rows > widest)
+        return "unexpected bitmap";
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.left = glyph->bitmap_left;
+    out.top = -glyph->bitmap_top;
+    out.coverage = coverage.size();
+    const std::size_t pitch = static_cast<std::size_t>(std::abs(bitmap.pitch));
+    for (int row = 0; row < out.height; ++row) {
+        // A negative pitch stores the bottom row first.
+        const int stored = bitmap.pitch >= 0 ? row : out.height - 1 - row;
+        const std::uint8_t* from = bitmap.buffer + static_cast<std::size_t>(stored) * pitch;
+        coverage.insert(coverage.end(), from, from + out.width);
+    }
+    return {};
+}
+
+// Shelves of glyphs, tallest first, one texel apart so unfiltered neighbours never bleed into
+// each other. False when they do not fit a square of the given side.
+bool PackShelves(std::vector<Rendered>& glyphs, const std::vector<std::size_t>& tallestFirst,
+                 int size) {
+    int x = 0, y = 0, shelf = 0;
+    for (std::size_t k : tallestFirst) {
+        Rendered& g = glyphs[k];
+        if (g.width == 0) continue;
+        if (x + g.width > size) {
+            x = 0;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        if (g.width > size || y + g.height > size) return false;
+        g.atlasX = x;
+        g.atlasY = y;
+        x += g.width + 1;
+        shelf = std::max(shelf, g.height);
+    }
+    return true;
 }
 
 // The side of the smallest square atlas that holds every glyph, or 0 when none up to the limit.
-int PackSmallestAtlas(const std::vector<std::uint8_t>& font, float pixelHeight,
-                      std::vector<int>& codepoints, std::vector<stbtt_packedchar>& packed,
-                      std::vector<std::uint8_t>& alpha) {
+int PackSmallestAtlas(std::vector<Rendered>& glyphs) {
+    std::vector<std::size_t> order(glyphs.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return glyphs[a].height > glyphs[b].height;
+    });
     for (int size = kFirstAtlasSize; size <= kMaxAtlasSize; size *= 2) {
-        if (PackAtlas(font, pixelHeight, codepoints, packed, alpha, size)) return size;
+        if (PackShelves(glyphs, order, size)) return size;
     }
     return 0;
+}
+
+std::string CodepointName(char32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+    return name;
 }
 
 std::vector<std::uint8_t> WhiteWithAlpha(const std::vector<std::uint8_t>& alpha) {
@@ -194,47 +291,108 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, float pix
     return font;
 }
 
-void Font::ReadMetrics(const stbtt_fontinfo& info) {
-    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight_);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    ascent_ = static_cast<float>(ascent) * scale;
-    descent_ = static_cast<float>(descent) * scale;
-    lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
-}
-
 bool Font::Bake(const std::vector<std::uint8_t>& bytes, const std::string& what) {
-    stbtt_fontinfo info;
-    const int offset = HasTableDirectory(bytes) ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset)) {
-        Log::Error("font: " + what + " is not a TrueType font");
+    if (!HasTableDirectory(bytes)) {
+        Log::Error("font: " + what + " is not a TrueType font (no table directory that fits)");
         return false;
     }
-    ReadMetrics(info);
-    std::vector<int> codepoints;
-    std::vector<int> slots;
-    CollectCodepoints(info, codepoints, slots);
-    std::vector<stbtt_packedchar> packed(codepoints.size());
-    std::vector<std::uint8_t> alpha;
-    const int size = PackSmallestAtlas(bytes, pixelHeight_, codepoints, packed, alpha);
+    FT_Library rawLibrary = nullptr;
+    if (const FT_Error e = FT_Init_FreeType(&rawLibrary)) {
+        Log::Error("font: " + what + ": FreeType does not start (" + FtMessage(e) + ")");
+        return false;
+    }
+    const FtLibrary library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (const FT_Error e = FT_New_Memory_Face(library.get(), bytes.data(),
+                                              static_cast<FT_Long>(bytes.size()), 0, &rawFace)) {
+        Log::Error("font: " + what + " is not a usable TrueType font (" + FtMessage(e) + ")");
+        return false;
+    }
+    const FtFace face(rawFace);
+    const long units = long{face->ascender} - long{face->descender};
+    std::string unusable;
+    if (!FT_IS_SCALABLE(face.get()))
+        unusable = "has no outlines";
+    else if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0)
+        unusable = "has no Unicode character map";
+    else if (units <= 0)
+        unusable = "has no usable ascent and descent";
+    if (!unusable.empty()) {
+        Log::Error("font: " + what + " " + unusable);
+        return false;
+    }
+
+    // The ascent-to-descent span is the pixel height, as the layout code expects.
+    const double scale = pixelHeight_ / static_cast<double>(units);
+    ascent_ = static_cast<float>(face->ascender * scale);
+    descent_ = static_cast<float>(face->descender * scale);
+    lineHeight_ = static_cast<float>(face->height * scale);
+    // How far from the pen a glyph may reach or advance: well beyond any real glyph (an em is
+    // below the pixel height in most faces).
+    const int limit = static_cast<int>(std::ceil(3.0f * pixelHeight_)) + 4;
+
+    // ASCII is always baked (a face without it draws its missing-glyph box); the rest only when
+    // the face has it.
+    std::vector<Rendered> glyphs;
+    std::vector<std::uint8_t> coverage;
+    int damaged = 0;
+    std::string firstDamage;
+    bool anyInk = false;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const char32_t cp = SlotCodepoint(slot);
+        const FT_UInt index = FT_Get_Char_Index(face.get(), cp);
+        if (slot >= kLatinSlot && index == 0) continue;
+        Rendered g;
+        g.slot = slot;
+        // A printable ASCII character the face maps to a glyph of its own must leave ink.
+        const bool inked = index != 0 && cp > U' ' && cp < 0x7F;
+        const std::string why = RenderGlyph(face.get(), index, scale, limit, inked, g, coverage);
+        if (!why.empty()) {
+            if (damaged++ == 0) firstDamage = CodepointName(cp) + ": " + why;
+            continue;
+        }
+        anyInk = anyInk || g.width > 0;
+        glyphs.push_back(g);
+    }
+    const int tried = damaged + static_cast<int>(glyphs.size());
+    const std::string damage = std::to_string(damaged) + " of " + std::to_string(tried) +
+                               " glyphs are damaged (first " + firstDamage + ")";
+    // A few damaged glyphs draw as stand-ins. With a quarter of them gone the text is hard to
+    // read, and the caller's fallback serves better.
+    if (damaged * 4 >= tried || !anyInk) {
+        Log::Error("font: " + what + (damaged > 0 ? ": " + damage : " has no glyph that draws"));
+        return false;
+    }
+
+    const int size = PackSmallestAtlas(glyphs);
     if (size == 0) {
         Log::Error("font: " + what + " at " + std::to_string(pixelHeight_) + " px does not fit a " +
                    std::to_string(kMaxAtlasSize) + " px atlas");
         return false;
     }
-
-    auto f = [](unsigned short v) { return static_cast<float>(v); };
+    const auto side = static_cast<std::size_t>(size);
+    std::vector<std::uint8_t> alpha(side * side, 0);
+    std::vector<int> slots;
     std::vector<Glyph> baked;
-    for (const stbtt_packedchar& p : packed)
-        baked.push_back(
-            {f(p.x0), f(p.y0), f(p.x1), f(p.y1), p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance});
+    for (const Rendered& g : glyphs) {
+        const std::uint8_t* from = coverage.data() + g.coverage;
+        std::uint8_t* to = alpha.data() + static_cast<std::size_t>(g.atlasY) * side + g.atlasX;
+        for (int row = 0; row < g.height; ++row, from += g.width, to += side)
+            std::copy(from, from + g.width, to);
+        auto f = [](int v) { return static_cast<float>(v); };
+        slots.push_back(g.slot);
+        baked.push_back({f(g.atlasX), f(g.atlasY), f(g.atlasX + g.width), f(g.atlasY + g.height),
+                         f(g.left), f(g.top), f(g.left + g.width), f(g.top + g.height), g.advance});
+    }
     StoreGlyphs(slots, baked);
     atlasWidth_ = atlasHeight_ = static_cast<float>(size);
+    if (damaged > 0) Log::Warning("font: " + what + ": " + damage + "; they draw as stand-ins");
     texture_ = Texture::FromRgba(size, size, WhiteWithAlpha(alpha));
     return texture_ != nullptr;
 }
 
-// Baked glyphs go to their slots; a slot the face lacks borrows its ASCII look-alike.
+// Baked glyphs go to their slots; a slot the face lacks (or whose glyph is damaged) borrows its
+// ASCII look-alike. ASCII slots come first, so every look-alike is settled before it is lent.
 void Font::StoreGlyphs(const std::vector<int>& slots, const std::vector<Glyph>& baked) {
     glyphs_.assign(kSlotCount, Glyph{});
     std::vector<bool> present(kSlotCount, false);
@@ -242,7 +400,9 @@ void Font::StoreGlyphs(const std::vector<int>& slots, const std::vector<Glyph>& 
         glyphs_[static_cast<std::size_t>(slots[k])] = baked[k];
         present[static_cast<std::size_t>(slots[k])] = true;
     }
-    for (int slot = kLatinSlot; slot < kSlotCount; ++slot) {
+    const int question = '?' - kAsciiFirst;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slot == question) continue;  // lent, never borrowed: without it nothing is drawn
         if (!present[static_cast<std::size_t>(slot)])
             glyphs_[static_cast<std::size_t>(slot)] = GlyphFor(SlotFallback(slot));
     }

@@ -10,16 +10,17 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
-struct stbtt_fontinfo;
-
 namespace Engine {
 
-// A TrueType face baked at one pixel height into one atlas: printable ASCII, Latin-1 and a few
-// punctuation marks. Text is UTF-8; anything not baked draws as '?'. The atlas is white with the
-// glyph coverage in alpha, so the vertex colour tints the text.
+// A TrueType or OpenType face baked at one pixel height into one atlas: printable ASCII, Latin-1
+// and a few punctuation marks. Text is UTF-8; anything not baked draws as '?'. The atlas is white
+// with the glyph coverage in alpha, so the vertex colour tints the text. Faces are read with
+// FreeType, which checks what it reads, so a damaged file costs a log line and not the app.
 class Font {
   public:
-    // Null (and one log line naming the file) when it is missing or not a usable font.
+    // Null (and one log line naming the file) when it is missing or not a usable font, or when a
+    // quarter or more of its glyphs are damaged. Fewer damaged glyphs draw as '?' (or as their
+    // ASCII look-alike), with one log line.
     static std::shared_ptr<Font> FromFile(const std::string& path, float pixelHeight);
     static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, float pixelHeight,
                                            const std::string& what);
@@ -49,7 +50,6 @@ class Font {
 
     Font() = default;
     bool Bake(const std::vector<std::uint8_t>& bytes, const std::string& what);
-    void ReadMetrics(const stbtt_fontinfo& info);
     void StoreGlyphs(const std::vector<int>& slots, const std::vector<Glyph>& baked);
     const Glyph& GlyphFor(char32_t codepoint) const;
     void AppendQuad(const Glyph& glyph, float penX, float baselineY, Color32 color,
