@@ -1,12 +1,13 @@
 #include "platform/audio/OggDecoder.h"
 
-// The implementation lives in the linked stb library; only the declarations are wanted here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+// The header's stdio callbacks would be unused statics here: the stream is read from memory.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,8 +79,8 @@ std::size_t PageSize(std::span<const std::uint8_t> bytes, std::size_t at, std::s
 }
 
 // Empty when bytes are whole, intact pages from first to last and the last one ends the stream;
-// otherwise what is wrong. stb_vorbis decodes whatever prefix it is given without complaint, so
-// a cut file is caught here.
+// otherwise what is wrong. vorbisfile decodes whatever prefix it is given and skips over
+// damage, so a cut or damaged file is caught here.
 std::string CheckPages(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return "an empty file";
     const std::size_t total = bytes.size();
@@ -94,20 +95,118 @@ std::string CheckPages(std::span<const std::uint8_t> bytes) {
     return ended ? std::string() : "cut short: the stream never ends";
 }
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+// The file in memory, read through vorbisfile's callbacks.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
 };
-using VorbisHandle = std::unique_ptr<stb_vorbis, VorbisCloser>;
 
-std::vector<float> DecodeAll(stb_vorbis* vorbis, int channels) {
-    std::vector<float> samples;
-    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * channels));
-    for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(),
-                                                                    static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * channels);
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (file.bytes.size() - file.at) / size);
+    std::memcpy(out, file.bytes.data() + file.at, items * size);
+    file.at += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    const auto size = static_cast<ogg_int64_t>(file.bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(file.at);
+    else if (whence == SEEK_END)
+        base = size;
+    else if (whence != SEEK_SET)
+        return -1;
+    // Compared without forming base + offset, which a wild offset would overflow.
+    if (offset < -base || offset > size - base) return -1;
+    file.at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryFile*>(source)->at);
+}
+
+std::string OpenError(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "not an Ogg Vorbis stream";
+        case OV_EBADHEADER:
+            return "a damaged Vorbis header";
+        case OV_EVERSION:
+            return "an unsupported Vorbis version";
+        default:
+            return "a stream the Vorbis decoder cannot open (error " + std::to_string(code) + ")";
     }
+}
+
+std::string ReadError(long code) {
+    // The page walk has already refused garbage and damaged pages, so a hole is a page missing
+    // from the sequence.
+    if (code == OV_HOLE) return "a missing page (a gap in the stream)";
+    return "a decoding error (error " + std::to_string(code) + ")";
+}
+
+std::string Minutes(double frames, long rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", frames / static_cast<double>(rate) / 60.0);
+    return text;
+}
+
+std::string TooLong() {
+    return "too long (a clip holds at most " + std::to_string(OggDecoder::kMaxMinutes) +
+           " minutes of 48 kHz stereo)";
+}
+
+// Most frames a stream at `rate` may decode to, so that neither its samples nor the resampled
+// clip's exceed kMaxSamples.
+std::int64_t MaxFrames(int channels, long rate) {
+    const std::int64_t frames = OggDecoder::kMaxSamples / channels;
+    return rate >= AudioClip::kSampleRate ? frames : frames * rate / AudioClip::kSampleRate;
+}
+
+// Every sample of the stream, interleaved, read a chunk at a time; empty with `error` set on a
+// decoding error or when the stream runs past maxFrames. Room for the claimed length is made up
+// front (it is within maxFrames), so an honest stream is decoded without a reallocation.
+std::vector<float> DecodeAll(OggVorbis_File& vorbis, int channels, std::int64_t claimedFrames,
+                             std::int64_t maxFrames, std::string& error) {
+    const auto width = static_cast<std::size_t>(channels);
+    const auto maxSamples = static_cast<std::size_t>(maxFrames) * width;
+    std::vector<float> samples;
+    if (claimedFrames > 0) samples.reserve(static_cast<std::size_t>(claimedFrames) * width);
+    for (;;) {
+        float** pcm = nullptr;
+        const long frames = ov_read_float(&vorbis, &pcm, kChunkFrames, nullptr);
+        if (frames == 0) break;
+        if (frames < 0) {
+            error = ReadError(frames);
+            return {};
+        }
+        const std::size_t at = samples.size();
+        const std::size_t needed = at + static_cast<std::size_t>(frames) * width;
+        if (needed > maxSamples) {
+            error = TooLong();
+            return {};
+        }
+        // Doubling, but never past the cap, so a stream near it cannot ask for twice as much.
+        if (needed > samples.capacity())
+            samples.reserve(std::min(std::max(needed, 2 * samples.capacity()), maxSamples));
+        samples.resize(needed);
+        float* out = samples.data() + at;
+        if (width == 1) {
+            std::memcpy(out, pcm[0], static_cast<std::size_t>(frames) * sizeof(float));
+        } else {
+            for (long i = 0; i < frames; ++i) {
+                out[2 * i] = pcm[0][i];
+                out[2 * i + 1] = pcm[1][i];
+            }
+        }
+    }
+    // A stream that held less than it claimed gives the unused room back.
+    if (samples.size() != samples.capacity()) samples.shrink_to_fit();
     return samples;
 }
 
@@ -121,16 +220,28 @@ std::shared_ptr<const AudioClip> OggDecoder::Decode(std::span<const std::uint8_t
     }
     error = CheckPages(bytes);
     if (!error.empty()) return nullptr;
-    int code = 0;
-    VorbisHandle vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr));
-    if (!vorbis) {
-        error = "not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
+
+    MemoryFile file{bytes};
+    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File vorbis;
+    // A failed open clears the decoder itself; only an open one is ours to clear.
+    if (const int code = ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks); code != 0) {
+        error = OpenError(code);
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    const int channels = info.channels;
-    const auto rate = static_cast<long long>(info.sample_rate);
+    struct Clear {
+        OggVorbis_File& vorbis;
+        ~Clear() { ov_clear(&vorbis); }
+    } clear{vorbis};
+
+    // Each link of a chain has its own channels and rate; nothing we ship is made as one.
+    if (const long links = ov_streams(&vorbis); links != 1) {
+        error = std::to_string(links) + " chained streams (one is played)";
+        return nullptr;
+    }
+    const vorbis_info* info = ov_info(&vorbis, 0);
+    const int channels = info->channels;
+    const long rate = info->rate;
     if (channels < 1 || channels > 2) {
         error = std::to_string(channels) + " channels (only mono and stereo are played)";
         return nullptr;
@@ -141,12 +252,17 @@ std::shared_ptr<const AudioClip> OggDecoder::Decode(std::span<const std::uint8_t
                 " are played)";
         return nullptr;
     }
-
-    std::vector<float> samples = DecodeAll(vorbis.get(), channels);
-    if (int decodeError = stb_vorbis_get_error(vorbis.get()); decodeError != VORBIS__no_error) {
-        error = "a decoding error (stb_vorbis error " + std::to_string(decodeError) + ")";
+    // The length the last page declares; a stream may still hold more, which decoding stops at.
+    const std::int64_t maxFrames = MaxFrames(channels, rate);
+    const ogg_int64_t claimed = ov_pcm_total(&vorbis, -1);
+    if (claimed > maxFrames) {
+        error =
+            TooLong() + ": it claims " + Minutes(static_cast<double>(claimed), rate) + " minutes";
         return nullptr;
     }
+
+    std::vector<float> samples = DecodeAll(vorbis, channels, claimed, maxFrames, error);
+    if (!error.empty()) return nullptr;
     if (samples.empty()) {
         error = "no samples";
         return nullptr;
