@@ -1,37 +1,37 @@
 // Feeds arbitrary bytes to the manifest parser. Every archive path it accepts must be one the
 // loaders can safely join to the data folder, and lookups must give back what was stored.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/assets/EntryName.h"
 #include "platform/assets/Manifest.h"
 
 namespace {
 
-void RequireSafe(const std::string& path) {
+bool IsSafe(const std::string& path) {
     std::string why;
-    if (!Engine::EntryName::IsSafe(path, why)) std::abort();
+    return Engine::EntryName::IsSafe(path, why);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view json(reinterpret_cast<const char*>(data), size);
+    std::string_view json = FuzzSupport::AsText(data, size);
     std::string error;
     auto manifest = Engine::Manifest::Parse(json, error);
     if (!manifest) {
-        if (error.empty()) std::abort();
+        FUZZ_REQUIRE(!error.empty());
         return 0;
     }
     for (const auto& [path, dependencies] : manifest->archives()) {
-        RequireSafe(path);
+        FUZZ_REQUIRE(IsSafe(path));
         for (const std::string& dependency : dependencies)
-            RequireSafe(dependency);
-        if (manifest->GetAllDependencies(path) != dependencies) std::abort();
+            FUZZ_REQUIRE(IsSafe(dependency));
+        FUZZ_REQUIRE(manifest->GetAllDependencies(path) == dependencies);
     }
-    if (!manifest->GetAllDependencies(json).empty() && !manifest->archives().contains(json))
-        std::abort();
+    FUZZ_REQUIRE(manifest->GetAllDependencies(json).empty() ||
+                 manifest->archives().contains(std::string(json)));
     return 0;
 }

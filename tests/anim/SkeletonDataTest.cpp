@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/anim/Skeleton.h"
@@ -69,6 +70,26 @@ TEST(SkeletonParse, NamesThatPointNowhereAreLoggedAndSkipped) {
          {"no parent bone \"body\"", "no bone \"tail\"", "no bone \"leg\"", "no slot \"tail\"",
           "\"boneCount\" is not a count", "\"slotCount\" says 5, found 1"})
         EXPECT_TRUE(log.Contains(line)) << line;
+}
+
+// Draw orders beyond an int keep their end of the order, with one warning each.
+TEST(SkeletonParse, DrawOrdersBeyondAnIntKeepTheirEnd) {
+    LogCapture log;
+    std::string error;
+    auto data = SkeletonData::Parse(R"({"bones": [{"name": "root"}], "slots": [
+        {"name": "front", "bone": "root", "order": 1e10},
+        {"name": "back", "bone": "root", "order": -1e10},
+        {"name": "middle", "bone": "root", "order": 2.7},
+        {"name": "listed", "bone": "root"}]})",
+                                    error);
+    ASSERT_NE(data, nullptr) << error;
+    ASSERT_EQ(data->slots.size(), 4u);
+    EXPECT_EQ(data->slots[0].order, std::numeric_limits<int>::max());
+    EXPECT_EQ(data->slots[1].order, std::numeric_limits<int>::min());
+    EXPECT_EQ(data->slots[2].order, 2);
+    EXPECT_EQ(data->slots[3].order, 3);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(log.Contains("slots[0]: \"order\" 1e+10"));
 }
 
 TEST(SkeletonPose, SteppedLinearAndCurvedKeys) {

@@ -92,6 +92,17 @@ TEST(FxLayout, BadCountsAndMissingSpriteAreLoggedAndTheEffectStillPlays) {
     EXPECT_EQ(ps->sprite, nullptr);  // drawn with the default dot
 }
 
+TEST(FxLayout, CapacityBeyondAnyEffectIsCappedWithAWarning) {
+    Fixture f;
+    auto asset = f.Build(R"({"name": "Huge", "components": [
+      {"type": "ParticleSystem", "maxParticles": 2147483647}]})");
+    ASSERT_TRUE(asset);
+    auto* ps = asset->templateObject()->GetComponent<ParticleSystem>();
+    EXPECT_EQ(ps->maxParticles(), ParticleSystem::kMaxCapacity);
+    ASSERT_EQ(f.log.lines.size(), 1u);
+    EXPECT_NE(f.log.lines[0].message.find("components[0].maxParticles"), std::string::npos);
+}
+
 TEST(FxLayout, WrongTypesFailTheBuildWithTheirPath) {
     struct Case {
         const char* json;

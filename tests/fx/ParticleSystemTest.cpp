@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/fx/ParticleSystem.h"
@@ -245,6 +246,25 @@ TEST(ParticleControl, CapacityHoldsAndSteadyStateAllocatesNothing) {
     f.ps->SetMaxParticles(-3);
     EXPECT_EQ(f.ps->maxParticles(), 0);
     EXPECT_EQ(f.ps->particleCount(), 0);
+}
+
+// A rate no storage can keep up with fills it, however far beyond any count it is.
+TEST(ParticleControl, RateBeyondAnyCountFillsTheStorage) {
+    for (float rate : {1e30f, std::numeric_limits<float>::infinity()}) {
+        Fixture f;
+        f.ps->SetMaxParticles(25);
+        f.ps->rateOverTime = rate;
+        f.Seconds(1.0 / 60.0);
+        EXPECT_EQ(f.ps->particleCount(), 25) << rate;
+        f.Seconds(0.5);
+        EXPECT_EQ(f.ps->particleCount(), 25) << rate;
+    }
+}
+
+TEST(ParticleControl, CapacityStopsAtItsLimit) {
+    Fixture f;
+    f.ps->SetMaxParticles(std::numeric_limits<int>::max());
+    EXPECT_EQ(f.ps->maxParticles(), ParticleSystem::kMaxCapacity);
 }
 
 TEST(ParticleControl, InstantiatedCopyPlaysOnEnableUnlessTold) {

@@ -1,6 +1,8 @@
 #include "platform/anim/SkeletonData.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -21,11 +23,29 @@ void Warn(const std::string& message) {
     Log::Warning("Skeleton: " + message);
 }
 
-float Number(const json& o, const char* key, float fallback, const std::string& where) {
+double Real(const json& o, const char* key, double fallback, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return fallback;
     if (!it->is_number()) throw ParseError{where + ": \"" + key + "\" is not a number"};
-    return it->get<float>();
+    return it->get<double>();
+}
+
+float Number(const json& o, const char* key, float fallback, const std::string& where) {
+    return static_cast<float>(Real(o, key, fallback, where));
+}
+
+// A draw order beyond an int keeps its end of the order (converting it as it is would be
+// undefined).
+int Order(const json& s, std::size_t index, const std::string& where) {
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    const double order = Real(s, "order", static_cast<double>(index), where);
+    if (order >= kLow && order <= kHigh) return static_cast<int>(order);
+    const int kept = order < 0 ? kLow : kHigh;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", order);
+    Warn(where + ": \"order\" " + text + " taken as " + std::to_string(kept));
+    return kept;
 }
 
 std::string String(const json& o, const char* key, const std::string& where, bool required) {
@@ -86,7 +106,7 @@ void ParseSlots(const json& doc, SkeletonData& data) {
         slot.name = String(s, "name", where, true);
         std::string bone = String(s, "bone", where, true);
         slot.attachment = String(s, "attachment", where, false);
-        slot.order = static_cast<int>(Number(s, "order", static_cast<float>(i), where));
+        slot.order = Order(s, i, where);
         slot.bone = data.FindBone(bone);
         if (slot.bone < 0) {
             Warn("slot \"" + slot.name + "\": no bone \"" + bone + "\"; slot left out");

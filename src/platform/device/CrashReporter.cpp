@@ -201,7 +201,8 @@ void OnTerminate() {
     std::abort();
 }
 
-void InstallAlternateStack() {
+// Unused in sanitizer builds, which leave fatal signals to the sanitizer.
+[[maybe_unused]] void InstallAlternateStack() {
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
     stack_t stack{};
@@ -210,7 +211,7 @@ void InstallAlternateStack() {
     sigaltstack(&stack, nullptr);
 }
 
-void InstallSignalHandlers() {
+[[maybe_unused]] void InstallSignalHandlers() {
     for (const FatalSignal& entry : kFatalSignals) {
         struct sigaction action {};
         action.sa_sigaction = OnFatalSignal;

@@ -100,6 +100,11 @@ bool AddParticleSystem(SceneObject& o, const json& s, LayoutContext& ctx) {
               in.Read("rateOverTime", ps->rateOverTime) && in.Read("maxParticles", capacity) &&
               ReadBursts(in, ps->bursts) && ReadStarts(in, *ps) && ReadShape(in, *ps) &&
               ReadLooks(in, *ps);
+    if (capacity > ParticleSystem::kMaxCapacity) {
+        ctx.Report(LogLevel::Warning, ctx.PathTo("maxParticles"),
+                   "capacity " + std::to_string(capacity) + " taken as " +
+                       std::to_string(ParticleSystem::kMaxCapacity));
+    }
     ps->SetMaxParticles(NonNegative(in, "maxParticles", capacity));
     if (ps->rateOverTime < 0.0f) {
         ctx.Report(LogLevel::Warning, ctx.PathTo("rateOverTime"), "negative rate taken as 0");

@@ -81,7 +81,7 @@ void ParticleSystem::SetStartColorInChildren(SceneObject& object, const Color& c
 }
 
 void ParticleSystem::SetMaxParticles(int count) {
-    count = std::max(0, count);
+    count = std::clamp(count, 0, kMaxCapacity);
     run_.particles.resize(static_cast<std::size_t>(count));
     run_.count = std::min(run_.count, count);
 }
@@ -127,8 +127,15 @@ void ParticleSystem::AdvanceClock(float dt) {
         run_.emitting = false;
     }
     run_.time = to;
-    int owed = static_cast<int>(run_.emitDebt);
-    run_.emitDebt -= static_cast<float>(owed);
+    // Whole particles owed. A debt the storage cannot hold is emitted as a full storage (the
+    // rest would be dropped anyway) and written off, so a huge rate never overflows the count.
+    int owed = maxParticles();
+    if (run_.emitDebt < static_cast<float>(owed)) {
+        owed = static_cast<int>(run_.emitDebt);
+        run_.emitDebt -= static_cast<float>(owed);
+    } else {
+        run_.emitDebt = 0.0f;
+    }
     Emit(owed);
 }
 

@@ -59,8 +59,12 @@ class ParticleSystem : public ComponentT<ParticleSystem, Graphic> {
     // Sets the start colour of every particle system on object and below it.
     static void SetStartColorInChildren(SceneObject& object, const Color& c);
 
+    // Far above any effect; a damaged count must not become a giant allocation.
+    static constexpr int kMaxCapacity = 10000;
+
     int maxParticles() const { return static_cast<int>(run_.particles.size()); }
-    // Resizes the storage (the one allocation); a negative count is taken as zero.
+    // Resizes the storage (the one allocation); a count outside 0..kMaxCapacity is taken as the
+    // nearer end.
     void SetMaxParticles(int count);
 
     // Restarts emission from time zero; the particles alive keep going.
