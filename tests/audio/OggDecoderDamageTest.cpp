@@ -48,14 +48,8 @@ std::vector<std::uint8_t> SilentStream(int channels, int rate, std::int64_t fram
     ogg_stream_init(&stream, serial);
 
     std::vector<std::uint8_t> out;
-    ogg_packet id, comments, codebooks;
-    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
-    ogg_stream_packetin(&stream, &id);
-    ogg_stream_packetin(&stream, &comments);
-    ogg_stream_packetin(&stream, &codebooks);
+    OggTestEncoder::WriteHeaders(dsp, comment, stream, out);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page))
-        OggTestEncoder::AppendPage(page, out);
 
     // Audio packet, mode 1 (the long block), long windows either side; then no channel's floor
     // is used, so nothing else is read. The first block only primes the overlap.

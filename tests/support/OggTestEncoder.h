@@ -33,6 +33,19 @@ inline void Drain(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& 
 
 // A complete Ogg Vorbis file of the interleaved samples (any number of channels, any rate
 // libvorbis accepts). An empty input gives a stream with headers and no audio.
+// The three Vorbis header packets, each flushed to pages of its own as the format wants.
+inline void WriteHeaders(vorbis_dsp_state& dsp, vorbis_comment& comment, ogg_stream_state& stream,
+                         std::vector<std::uint8_t>& out) {
+    ogg_packet id, comments, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page))
+        AppendPage(page, out);
+}
+
 inline std::vector<std::uint8_t> Encode(const std::vector<float>& interleaved, int channels,
                                         int rate, float quality = 0.5f) {
     vorbis_info info;
@@ -51,14 +64,8 @@ inline std::vector<std::uint8_t> Encode(const std::vector<float>& interleaved, i
     ogg_stream_init(&stream, 1234);
 
     std::vector<std::uint8_t> out;
-    ogg_packet id, comments, codebooks;
-    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
-    ogg_stream_packetin(&stream, &id);
-    ogg_stream_packetin(&stream, &comments);
-    ogg_stream_packetin(&stream, &codebooks);
+    WriteHeaders(dsp, comment, stream, out);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page))
-        AppendPage(page, out);
 
     const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
     constexpr std::size_t kChunk = 1024;
