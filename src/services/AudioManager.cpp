@@ -80,7 +80,11 @@ void AudioManager::PlayMusic(const std::string& name) {
         return;
     }
     auto clip = LoadAudioClip(name);
-    if (!clip) return;
+    if (!clip) {
+        // A song that cannot be had is silence, not the previous song going on under its name.
+        musicPlayer->Stop();
+        return;
+    }
     if (musicPlayer->clip() != clip) musicPlayer->SetClip(clip);
     musicPlayer->Play();
     Engine::EventTrace::Emit("audio.music", [&] { return nlohmann::json{{"clip", musicName}}; });

@@ -34,7 +34,6 @@ class ActivityView : public Base {
         explicit Name(Controller::SceneController* clr) : ActivityView(clr, #Name) {} \
     };
 
-PLINKY_ACTIVITY_VIEW(MusicView, CommonView)
 PLINKY_ACTIVITY_VIEW(InstrumentView, CommonView)
 PLINKY_ACTIVITY_VIEW(SoundView, CommonView)
 PLINKY_ACTIVITY_VIEW(MusicalGroupView, BaseView)

@@ -35,9 +35,9 @@
 // The shipped start scene and the real app flow over a data folder of small stand-in layouts
 // (tests/views/fixtures/content: the splash with its markers 5 world units either side of the
 // centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
-// and a balloon screen with one stand-in balloon; every other activity has no layout). The sounds
-// are short tones made here. Archive opens complete one frame after they start, as in a headless
-// run; the event trace of each test is read back.
+// a balloon screen with one stand-in balloon, and the song keyboard with dots for keys and scenes;
+// every other activity has no layout). The sounds are tones made here. Archive opens complete one
+// frame after they start, as in a headless run; the event trace of each test is read back.
 class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
     using ViewType = Game::Main::Controller::SceneController::ViewType;
@@ -56,18 +56,23 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         if (std::filesystem::exists(out / "StreamingAssets")) return out;
         Assetc::Builder::Build({content, out, Root() / name / "work"});
         std::filesystem::create_directories(out / "Resources/Audio");
+        auto write = [&](const std::string& clip, float pitch, std::size_t frames) {
+            std::vector<float> tone(frames);
+            for (std::size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.3f * std::sin(static_cast<float>(i) * pitch);
+            std::vector<std::uint8_t> ogg = OggTestEncoder::Encode(tone, 1, 48000);
+            std::ofstream(out / "Resources/Audio" / (clip + ".ogg"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(ogg.data()),
+                       static_cast<std::streamsize>(ogg.size()));
+        };
         for (const char* clip :
              {"sound_bug_point_1", "sound_bug_point_2", "sound_bug_point_3", "sound_bug_point_4",
               "sound_touch", "music_main_view", "sound_balloon_add", "sound_balloon_full",
-              "sound_balloon_fly", "sound_balloon_explode"}) {
-            std::vector<float> tone(4800);
-            for (std::size_t i = 0; i < tone.size(); ++i)
-                tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.06f);
-            std::vector<std::uint8_t> ogg = OggTestEncoder::Encode(tone, 1, 48000);
-            std::ofstream(out / "Resources/Audio" / (std::string(clip) + ".ogg"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(ogg.data()),
-                       static_cast<std::streamsize>(ogg.size()));
-        }
+              "sound_balloon_fly", "sound_balloon_explode"})
+            write(clip, 0.06f, 4800);
+        // The songs last long enough for their play position to tell a restart from going on.
+        for (int n = 1; n <= 6; ++n)
+            write("music_music_" + std::to_string(n), 0.02f * static_cast<float>(n), 48000 * 4);
         return out;
     }
 

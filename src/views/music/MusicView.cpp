@@ -1,0 +1,269 @@
+#include "views/music/MusicView.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/device/Log.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "services/LayerConst.h"
+#include "utils/KivTransform.h"
+#include "views/anim/ViewAnim.h"
+
+namespace Game::Main::View {
+
+using Game::Kiv::KivTransform;
+
+namespace {
+
+// Key positions: white keys 1.25 apart, black ones halfway between two, a little higher and in
+// front.
+constexpr float kKeyGap = 1.25f;
+constexpr float kWhiteX = -12.45f;
+constexpr float kWhiteY = -3.46f;
+constexpr float kBlackX = -11.825f;
+constexpr float kBlackY = -2.78f;
+constexpr float kBlackZ = -0.1f;
+
+// The integer after the eight letters of "BtnMusic"; 0 when there is none.
+int SongNumberOf(const std::string& name) {
+    int k = 0;
+    if (name.size() > 8) std::from_chars(name.data() + 8, name.data() + name.size(), k);
+    return k;
+}
+
+}  // namespace
+
+MusicView::MusicView(Controller::SceneController* clr) : MusicActivity(clr, "MusicView") {}
+
+// Only the song that starts is waited for; each decodes to tens of megabytes, and waiting for
+// all six would hold the curtain up for seconds.
+std::vector<std::string> MusicView::Clips() const {
+    return {musics[static_cast<std::size_t>(selectMusicIndex)], "sound_touch"};
+}
+
+void MusicView::OnLoaded() {
+    MusicActivity::OnLoaded();
+    // The other songs decode on the cache's worker while the child plays, so choosing one later
+    // does not stall a frame.
+    std::vector<std::string> rest;
+    for (int i = 0; i < MUSIC_NUM; ++i)
+        if (i != selectMusicIndex) rest.emplace_back(musics[static_cast<std::size_t>(i)]);
+    Manager::AudioManager::Instance().PreloadClips(rest);
+}
+
+void MusicView::InitGame() {
+    Engine::SceneObject* panelObject = Engine::SceneObject::Create("Panel");
+    panel = panelObject->transform();
+    Engine::Transform* prefabs = RequireChild("Prefabs");
+    if (!prefabs) return;
+    prefabs->sceneObject()->SetActive(false);
+
+    keyBG = RequireChild("Prefabs/KeyBG");
+    if (keyBG) {
+        // Out of the canvas with its own local values, then placed in the scene.
+        keyBG->SetParent(nullptr, false);
+        KivTransform::SetLocalScaleXYZ(keyBG.Get(), 1, 1, 1);
+        KivTransform::SetXYZ(keyBG.Get(), 0.0f, -3.6f, 1.0f);
+    }
+    for (int n = 1; n <= MUSIC_NUM; ++n) {
+        Engine::Transform* bg = RequireChild("Prefabs/BG/" + std::to_string(n));
+        bgs.emplace_back(bg);
+        anims.emplace_back(nullptr);
+        if (!bg) continue;
+        bg->SetParent(nullptr, false);
+        KivTransform::SetLocalScaleXYZ(bg, 1, 1, 1);
+        KivTransform::SetXYZ(bg, 0.0f, 0.0f, 3.0f);
+        anims.back() = Anim::ViewAnim::Attach(bg->sceneObject(), Anim::ViewAnim::Kind::Music, n);
+        if (!anims.back()) Engine::Log::Error("未挂载相关动画");
+    }
+    btns.reserve(36);
+    PlaceKeys(RequireChild("Prefabs/BtnWhite"), false);
+    PlaceKeys(RequireChild("Prefabs/BtnBlack"), true);
+
+    for (int n = 1; n <= MUSIC_NUM; ++n) {
+        Engine::Transform* btn = RequireChild("BtnMusic" + std::to_string(n));
+        musicBtns.emplace_back(btn);
+        if (!btn) continue;
+        auto* button = btn->sceneObject()->GetComponent<Engine::Button>();
+        if (!button) {
+            Engine::Log::Error("view MusicView: \"" + btn->sceneObject()->name() +
+                               "\" is not a button");
+            continue;
+        }
+        int k = SongNumberOf(btn->sceneObject()->name());
+        button->onClick.emplace_back([this, k] { SetSelectMusic(k - 1); });
+    }
+}
+
+void MusicView::PlaceKeys(Engine::Transform* templ, bool black) {
+    if (!templ) return;
+    auto place = [&](float x, float y, float z) {
+        Engine::SceneObject* copy =
+            Engine::SceneObject::Instantiate(*templ->sceneObject(), panel.Get());
+        copy->SetLayer(Game::Const::LayerConst::TOUCH_ITEM);
+        KivTransform::SetLocalScaleXYZ(copy->transform(), 1, 1, 1);
+        KivTransform::SetXYZ(copy->transform(), x, y, z);
+        btns.emplace_back(copy->transform());
+    };
+    if (!black) {
+        for (int i = 0; i < WHITE_NUM; ++i)
+            place(kKeyGap * static_cast<float>(i) + kWhiteX, kWhiteY, 0.0f);
+        return;
+    }
+    // Runs of three and two black keys, a gap between runs, as on a piano.
+    int c = 0;
+    bool longRun = true;
+    for (int i = 0; i < WHITE_NUM; ++i) {
+        if ((longRun && c >= 3) || (!longRun && c >= 2)) {
+            c = 0;
+            longRun = !longRun;
+            continue;
+        }
+        place(kKeyGap * static_cast<float>(i) + kBlackX, kBlackY, kBlackZ);
+        ++c;
+    }
+}
+
+void MusicView::InitEffect() {
+    MusicEffects::InitPools(RequireChild("Effects"), true);
+}
+
+void MusicView::SetSelectMusic(int val) {
+    if (val < 0 || val >= MUSIC_NUM) {
+        Engine::Log::Error("view MusicView: there is no song " + std::to_string(val + 1));
+        return;
+    }
+    curAnim = nullptr;
+    selectMusicIndex = val;
+    for (int i = 0; i < MUSIC_NUM; ++i) {
+        auto at = static_cast<std::size_t>(i);
+        if (at < anims.size() && anims[at]) anims[at]->IsPlaying(false);
+        if (at < bgs.size() && bgs[at]) {
+            KivTransform::SetObjectActive(bgs[at].Get(), i == val);
+            if (i == val && at < anims.size()) curAnim = anims[at];
+        }
+        if (at < musicBtns.size() && musicBtns[at])
+            if (Engine::Transform* select = musicBtns[at]->Find("Select"))
+                KivTransform::SetObjectActive(select, i == val);
+    }
+    SetMusicVolume(0.0f);
+    IsPlayMusic(false);
+    if (curAnim) curAnim->InitAnim();
+    Manager::AudioManager::Instance().PlayMusic(musics[static_cast<std::size_t>(val)]);
+}
+
+void MusicView::IsPlayMusic(bool val) {
+    isPlayMusic = val;
+    if (curAnim) curAnim->IsPlaying(val);
+}
+
+void MusicView::SetMusicVolume(float val) {
+    musicVolume = val;
+    Manager::AudioManager::Instance().SetMusicVolume(val);
+}
+
+void MusicView::Tick() {
+    BaseView::Tick();
+    UpdateTouch();
+}
+
+void MusicView::BeforeTouchPoll() {
+    isTouched = false;
+    touchBtnCounter = 0;
+    for (TouchEventData& r : touchEvtDatas)
+        r.touchBtn = nullptr;
+}
+
+void MusicView::AfterTouchPoll() {
+    float dt = Engine::Time::frameTime();
+    if (isTouched && touchBtnCounter > 0) {
+        if (!isPlayMusic) {
+            IsPlayMusic(true);
+            untouchTimer = 0.0f;
+        }
+        isResetBtns = false;
+        UpdateTouchBtn();
+    } else {
+        if (isPlayMusic) {
+            untouchTimer += dt;
+            if (untouchTimer >= kUntouchTime) IsPlayMusic(false);
+        }
+        if (!isResetBtns) {
+            isResetBtns = true;
+            ResetTouchBtn();
+        }
+    }
+    if (isPlayMusic && musicVolume < 1.0f)
+        SetMusicVolume(std::min(1.0f, musicVolume + kVolumeUp * dt));
+    else if (!isPlayMusic && musicVolume > 0.0f)
+        SetMusicVolume(std::max(0.0f, musicVolume - kVolumeDown * dt));
+}
+
+void MusicView::TouchDown(const Engine::Touch& t) {
+    TouchEventData* r = TrackTouch(t);
+    if (!r) return;
+    isTouched = true;
+    r->Reset();
+    r->isTouchUI = OverUI(t);
+    if (r->isTouchUI) return;
+    CheckTouchBtn(*r);
+    UpdateTouchCounter(*r);
+    ShowTouchEfc(*r);
+}
+
+void MusicView::TouchMove(const Engine::Touch& t) {
+    TouchEventData* r = TrackTouch(t);
+    if (!r) return;
+    isTouched = true;
+    if (r->isTouchUI) return;
+    CheckTouchBtn(*r);
+    UpdateTouchCounter(*r);
+    if (!r->isTouchDifBtn) {
+        r->efcTimer += Engine::Time::frameTime();
+        if (r->efcTimer < (r->touchBtn ? kNoteRepeat : kFireworksRepeat)) return;
+        r->efcTimer = 0.0f;
+    }
+    ShowTouchEfc(*r);
+}
+
+void MusicView::TouchUp(const Engine::Touch& t) {
+    if (t.fingerId < 0 || t.fingerId > 5) return;
+    TouchEventData& r = touchEvtDatas[static_cast<std::size_t>(t.fingerId)];
+    r.touchBtn = nullptr;
+    r.isTouchUI = false;
+}
+
+void MusicView::UpdateTouchCounter(const TouchEventData& r) {
+    if (r.touchBtn) ++touchBtnCounter;
+}
+
+void MusicView::ResetTouchBtn() {
+    for (MusicButton& b : btns)
+        b.IsDown(false);
+}
+
+void MusicView::UpdateTouchBtn() {
+    for (MusicButton& b : btns) {
+        bool down = std::any_of(
+            touchEvtDatas.begin(), touchEvtDatas.end(),
+            [&](const TouchEventData& r) { return r.touchBtn && b.EqualObject(r.touchBtn.Get()); });
+        b.IsDown(down);
+    }
+}
+
+void MusicView::Destroy() {
+    CommonView::Destroy();
+    Manager::AudioManager::Instance().StopMusic();
+    if (panel) Engine::Destroy(panel->sceneObject());
+    if (keyBG) Engine::Destroy(keyBG->sceneObject());
+    for (auto& bg : bgs)
+        if (bg) Engine::Destroy(bg->sceneObject());
+    bgs.clear();
+    anims.clear();
+    curAnim = nullptr;
+    btns.clear();
+}
+
+}  // namespace Game::Main::View
