@@ -1,5 +1,8 @@
 #include "services/EffectManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/trace/EventTrace.h"
 #include "services/GamePoolManager.h"
 
 namespace Game::Manager {
@@ -12,6 +15,7 @@ Engine::Transform* EffectManager::ShowEffect(const std::string& path, Engine::Ve
     effect->SetPosition(pos);
     effect->SetLocalScale(Engine::Vec3::One());
     pools.Despawn(effect, lifeTime);
+    Engine::EventTrace::Emit("fx.show", [&] { return nlohmann::json{{"effect", path}}; });
     return effect;
 }
 

@@ -1,19 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "core/Client.h"
-#include "core/ClientConfig.h"
-#include "main/StartScene.h"
-#include "platform/assets/ArchiveLoad.h"
-#include "platform/assets/BuiltinResources.h"
-#include "platform/audio/ClipPreloader.h"
-#include "platform/device/Screen.h"
+#include "BenchApp.h"
 #include "platform/input/InputFeed.h"
-#include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
-#include "platform/scene/Scene.h"
-#include "views/LoadingView.h"
-#include "views/SceneController.h"
 #include "views/play/BalloonObject.h"
 #include "views/play/BalloonView.h"
 
@@ -24,24 +14,9 @@ using namespace Engine;
 // whizz, pop and come back. A frame is the engine step (touch poll, balloons, effects) plus
 // building the scene's draw list.
 static void BM_BalloonSceneFrame(benchmark::State& state) {
-    Screen::SetCurrentResolution(1920, 1080);
-    ArchiveLoad::SetFixedFrames(1);
-    ClipPreloader::SetFixedFrames(1);
-    BasicScript::ClientConfig::PLATFORM = BasicScript::PlatformType::PC;
-    BasicScript::ClientConfig::SetRootFolder(PLINKY_DATA_DIR);
-    BuiltinResources::SetRoot(PLINKY_DATA_DIR);
-    Game::Main::Controller::SceneController::startView =
-        Game::Main::Controller::SceneController::ViewType::BALLOON;
-    Scene scene;
-    FrameLoop loop(scene);
-    Plinky::BuildStartScene(false);
-    auto ready = [] {
-        auto* c = Client::Instance ? Client::Instance->sceneClr.get() : nullptr;
-        return c && c->balloonView && c->balloonView->IsInitComplete() && !c->loadingView->IsOpen();
-    };
-    for (int i = 0; i < 600 && !ready(); ++i)
-        loop.Step(1.0 / 60.0);
-    if (!ready()) {
+    BenchApp app(BenchApp::ViewType::BALLOON);
+    FrameLoop& loop = app.loop;
+    if (!app.Open(&Game::Main::Controller::SceneController::balloonView)) {
         state.SkipWithError("the balloon scene did not open from " PLINKY_DATA_DIR);
         return;
     }
@@ -71,6 +46,5 @@ static void BM_BalloonSceneFrame(benchmark::State& state) {
     // How many of the three balloons were away from their stands, on average.
     state.counters["balloonsInPlay"] = static_cast<double>(busy) / static_cast<double>(frame);
     state.counters["vertices"] = static_cast<double>(list.vertices().size());
-    Game::Main::Controller::SceneController::startView.reset();
 }
 BENCHMARK(BM_BalloonSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(2400);

@@ -25,14 +25,6 @@ class BalloonRun : public HeadlessRun {
         "at 14.0 down 5 world 3.29 -3.2\nat 14.6 up 3 world -3.08 -3.2\n"
         "at 14.6 up 4 world 0.11 -3.2\nat 14.6 up 5 world 3.29 -3.2\n"
         "at 16.0 down 0 0.0625 0.111\nat 16.05 up 0 0.0625 0.111\n";
-
-    static double Rms(const std::vector<float>& s, double from, double to) {
-        auto a = static_cast<std::size_t>(from * 48000), b = static_cast<std::size_t>(to * 48000);
-        double sum = 0;
-        for (std::size_t i = a; i < b && i < s.size(); ++i)
-            sum += static_cast<double>(s[i]) * s[i];
-        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
-    }
 };
 
 TEST_F(BalloonRun, HoldFullPopThreeFingersAndBack) {

@@ -7,6 +7,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -95,4 +96,13 @@ inline std::vector<float> LeftChannel(const fs::path& wav, std::size_t& frames) 
         left.push_back(s / 32767.0f);
     }
     return left;
+}
+
+// The root mean square of samples between two times in seconds (48 kHz).
+inline double Rms(const std::vector<float>& s, double from, double to) {
+    auto a = static_cast<std::size_t>(from * 48000), b = static_cast<std::size_t>(to * 48000);
+    double sum = 0;
+    for (std::size_t i = a; i < b && i < s.size(); ++i)
+        sum += static_cast<double>(s[i]) * s[i];
+    return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
 }

@@ -30,18 +30,20 @@ const DrawList& Renderer::BuildScene(int width, int height) {
     return s.scene;
 }
 
-void Renderer::RenderFrame(RenderDevice& device) {
+const DrawList& Renderer::BuildUi(int width, int height) {
     State& s = S();
+    s.ui.Clear();
+    if (s.uiPass) s.uiPass(width, height, s.ui);
+    return s.ui;
+}
+
+void Renderer::RenderFrame(RenderDevice& device) {
     int w = Screen::width(), h = Screen::height();
     device.SetLogicalSize(w, h);
     Camera* cam = Camera::main();
     device.Clear(cam ? cam->backgroundColor : Color::Black());
     BuildScene(w, h).Submit(device);
-    if (s.uiPass) {
-        s.ui.Clear();
-        s.uiPass(w, h, s.ui);
-        s.ui.Submit(device);
-    }
+    BuildUi(w, h).Submit(device);
     Gui::Draw(device);
     device.Present();
 }

@@ -20,6 +20,8 @@ class Renderer {
     static void EndFrame();
     // The scene pass alone, for tests and benchmarks.
     static const DrawList& BuildScene(int width, int height);
+    // The UI pass alone (empty without one), likewise.
+    static const DrawList& BuildUi(int width, int height);
 };
 
 }  // namespace Engine

@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "BenchApp.h"
+#include "platform/input/InputFeed.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/pool/PoolSet.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+#include "services/GamePoolManager.h"
+#include "services/UIManager.h"
+#include "views/music/MusicView.h"
+
+using namespace Engine;
+
+namespace {
+
+using Game::Main::View::MusicView;
+
+MusicView* OpenKeyboard(BenchApp& app, benchmark::State& state) {
+    if (!app.Open(&Game::Main::Controller::SceneController::musicView)) {
+        state.SkipWithError("the song keyboard did not open from " PLINKY_DATA_DIR);
+        return nullptr;
+    }
+    return app.Controller()->musicView.get();
+}
+
+int Live(const char* pool) {
+    ObjectPool* p = Game::Manager::GamePoolManager::Instance().poolSet->GetPool(pool);
+    return p ? p->liveCount() : 0;
+}
+
+}  // namespace
+
+// One frame of the real song keyboard with six fingers sliding to and fro over the keys: five
+// on the keys, crossing from key to key, one over the scene leaving its fireworks trail, so the
+// note and fireworks pools run at their limits. A frame is the engine step (touch poll, hit
+// tests, effects, the scene's animations) plus the draw lists of the scene and the UI cameras.
+static void BM_MusicKeyboardSixFingers(benchmark::State& state) {
+    BenchApp app(BenchApp::ViewType::MUSIC);
+    MusicView* view = OpenKeyboard(app, state);
+    if (!view) return;
+    auto screen = [](float x, float y) {
+        Vec3 s = Camera::main()->WorldToScreenPoint({x, y, 0.0f});
+        return Vec2{s.x, s.y};
+    };
+    for (int f = 0; f < 6; ++f)
+        InputFeed::FingerDown(f, screen(-7.0f + 2.5f * f, f == 5 ? 1.5f : -3.0f));
+    long frame = 0;
+    std::size_t vertices = 0;
+    double notes = 0, fireworks = 0;
+    for (auto _ : state) {
+        ++frame;
+        // Each finger swings 1.6 units either side of its start, about a key every 5 frames.
+        float swing = 1.6f * std::sin(static_cast<float>(frame) * 0.15f);
+        for (int f = 0; f < 6; ++f)
+            InputFeed::FingerMove(f, screen(-7.0f + 2.5f * f + swing, f == 5 ? 1.5f : -3.0f));
+        app.loop.Step(1.0 / 60.0);
+        vertices = Renderer::BuildScene(1920, 1080).vertices().size();
+        vertices += Renderer::BuildUi(1920, 1080).vertices().size();
+        benchmark::DoNotOptimize(vertices);
+        notes += Live("EfcNote1") + Live("EfcNote2") + Live("EfcNote3");
+        fireworks += Live("EfcFireworks");
+    }
+    state.counters["notesLive"] = notes / static_cast<double>(frame);
+    state.counters["fireworksLive"] = fireworks / static_cast<double>(frame);
+    state.counters["playing"] = view->isPlayMusic;
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_MusicKeyboardSixFingers)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+
+// The frame in which a tap on a song button starts that song, once the view's background decode
+// of the songs is done: the engine step alone, timed by hand around the click's frame.
+static void BM_MusicSongStartFrame(benchmark::State& state) {
+    BenchApp app(BenchApp::ViewType::MUSIC);
+    MusicView* view = OpenKeyboard(app, state);
+    if (!view) return;
+    for (int i = 0; i < 120; ++i)
+        app.loop.Step(1.0 / 60.0);
+    int song = 0;
+    for (auto _ : state) {
+        song = (song + 1) % MusicView::MUSIC_NUM;
+        Transform* btn = view->musicBtns[static_cast<std::size_t>(song)].Get();
+        Vec3 p = Game::Manager::UIManager::Instance().uiCamera->WorldToScreenPoint(btn->position());
+        InputFeed::FingerDown(0, {p.x, p.y});
+        app.loop.Step(1.0 / 60.0);
+        InputFeed::FingerUp(0, {p.x, p.y});
+        auto start = std::chrono::steady_clock::now();
+        app.loop.Step(1.0 / 60.0);  // the click lands on the up
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (view->selectMusicIndex != song) {
+            state.SkipWithError("the tap did not choose the song");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_MusicSongStartFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);
