@@ -29,13 +29,16 @@ struct Expected {
     std::string name;
     bool song;   // stereo at -18 LUFS; otherwise a mono effect at -16 LUFS
     bool loops;  // played looped by the app, so its seam must not show
+    double minSeconds = 0.1, maxSeconds = 3.0;
 };
 
 // Every clip the app asks for by name.
 std::vector<Expected> AppClips() {
-    std::vector<Expected> clips = {{"music_main_view", true, true}};
+    std::vector<Expected> clips = {{"music_main_view", true, true, 0.1, 40.0}};
+    // The song keyboard's songs are heard from wherever they have got to, over and over, so
+    // each runs long enough not to come round again every few presses.
     for (int i = 1; i <= 6; ++i)
-        clips.push_back({"music_music_" + std::to_string(i), true, true});
+        clips.push_back({"music_music_" + std::to_string(i), true, true, 40.0, 90.0});
     const char* effects[] = {"sound_touch",        "sound_egg_break",       "sound_egg_create",
                              "sound_hen",          "sound_bubble_break",    "sound_duck",
                              "sound_balloon_full", "sound_balloon_explode", "sound_fireworks_fire"};
@@ -105,8 +108,8 @@ TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
         }
         EXPECT_EQ(clip.rate, 48000);
         EXPECT_EQ(clip.channels, e.song ? 2 : 1);
-        EXPECT_GT(clip.Seconds(), 0.1);
-        EXPECT_LT(clip.Seconds(), e.song ? 40.0 : 3.0);
+        EXPECT_GE(clip.Seconds(), e.minSeconds);
+        EXPECT_LE(clip.Seconds(), e.maxSeconds);
         const ClipProbe::Levels levels = clip.MeasureLevels();
         ExpectLevel(levels, clip.Seconds(), e);
         const double highs = clip.EnergyAbove(8000);

@@ -2,13 +2,22 @@
 
 #include "core/Client.h"
 #include "core/ClientConfig.h"
+#include "core/SceneModel.h"
+#include "loading/AssetBundleManager.h"
 #include "main/StartScene.h"
 #include "platform/assets/ArchiveLoad.h"
 #include "platform/assets/BuiltinResources.h"
 #include "platform/audio/ClipPreloader.h"
 #include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "services/AudioManager.h"
+#include "services/CameraManager.h"
+#include "services/EffectManager.h"
+#include "services/GamePoolManager.h"
+#include "services/UIManager.h"
 #include "views/LoadingView.h"
 #include "views/SceneController.h"
 
@@ -27,7 +36,19 @@ struct BenchApp {
         Game::Main::Controller::SceneController::startView = view;
         Plinky::BuildStartScene(false);
     }
-    ~BenchApp() { Game::Main::Controller::SceneController::startView.reset(); }
+    // Fingers and services outlive a scene; the next app in this process starts afresh.
+    ~BenchApp() {
+        Game::Main::Controller::SceneController::startView.reset();
+        Engine::InputFeed::Clear();
+        Engine::Input::ResetForTests();
+        Game::Manager::AudioManager::ResetInstanceForTests();
+        Game::Manager::AssetBundleManager::ResetInstanceForTests();
+        Game::Manager::GamePoolManager::ResetInstanceForTests();
+        Game::Manager::EffectManager::ResetInstanceForTests();
+        Game::Manager::UIManager::ResetInstanceForTests();
+        Game::Manager::CameraManager::ResetInstanceForTests();
+        Game::Main::Model::SceneModel::ResetInstanceForTests();
+    }
 
     static Game::Main::Controller::SceneController* Controller() {
         return Client::Instance ? Client::Instance->sceneClr.get() : nullptr;

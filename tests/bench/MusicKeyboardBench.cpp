@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "BenchApp.h"
 #include "platform/input/InputFeed.h"
@@ -73,14 +75,17 @@ static void BM_MusicKeyboardSixFingers(benchmark::State& state) {
 BENCHMARK(BM_MusicKeyboardSixFingers)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 // The frame in which a tap on a song button starts that song, once the view's background decode
-// of the songs is done: the engine step alone, timed by hand around the click's frame.
+// of the songs is done: the engine step alone, timed by hand around the click's frame, and the
+// slowest such frame.
 static void BM_MusicSongStartFrame(benchmark::State& state) {
     BenchApp app(BenchApp::ViewType::MUSIC);
     MusicView* view = OpenKeyboard(app, state);
     if (!view) return;
-    for (int i = 0; i < 120; ++i)
+    // As a child would be a second or two later: every song decoded.
+    while (!view->songsDecode->IsDone())
         app.loop.Step(1.0 / 60.0);
     int song = 0;
+    double slowest = 0;
     for (auto _ : state) {
         song = (song + 1) % MusicView::MUSIC_NUM;
         Transform* btn = view->musicBtns[static_cast<std::size_t>(song)].Get();
@@ -90,12 +95,18 @@ static void BM_MusicSongStartFrame(benchmark::State& state) {
         InputFeed::FingerUp(0, {p.x, p.y});
         auto start = std::chrono::steady_clock::now();
         app.loop.Step(1.0 / 60.0);  // the click lands on the up
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        slowest = std::max(slowest, took);
         if (view->selectMusicIndex != song) {
-            state.SkipWithError("the tap did not choose the song");
+            state.SkipWithError(("the tap at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                 " chose song " + std::to_string(view->selectMusicIndex + 1) +
+                                 ", not " + std::to_string(song + 1))
+                                    .c_str());
             return;
         }
     }
+    state.counters["slowestMs"] = slowest * 1000;
 }
 BENCHMARK(BM_MusicSongStartFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);

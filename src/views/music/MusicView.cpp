@@ -50,7 +50,7 @@ void MusicView::OnLoaded() {
     std::vector<std::string> rest;
     for (int i = 0; i < MUSIC_NUM; ++i)
         if (i != selectMusicIndex) rest.emplace_back(musics[static_cast<std::size_t>(i)]);
-    Manager::AudioManager::Instance().PreloadClips(rest);
+    songsDecode = Manager::AudioManager::Instance().PreloadClips(rest);
 }
 
 void MusicView::InitGame() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/input/Touch.h"
+#include "platform/loop/AsyncOperation.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "views/CommonView.h"
@@ -74,6 +76,8 @@ class MusicView : public MusicActivity<MusicView, CommonView, 5> {
     // The 21 white keys left to right, then the 15 black ones.
     std::vector<MusicButton> btns;
     std::vector<Engine::Ref<Engine::Transform>> musicBtns;
+    // The other five songs decoding in the background once the view has opened.
+    std::shared_ptr<const Engine::AsyncOperation> songsDecode;
 
   protected:
     std::vector<std::string> Clips() const override;
