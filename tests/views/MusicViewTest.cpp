@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/pool/PoolSet.h"
 #include "services/LayerConst.h"
+#include "support/CountingNew.h"
 #include "views/LoadingView.h"
 #include "views/anim/ViewAnim.h"
 #include "views/music/MusicView.h"
@@ -281,6 +283,39 @@ TEST_F(MusicKeyboard, BackPlaysTheTouchSoundStopsTouchesAndDestroysTheSceneObjec
     EXPECT_FALSE(bed);
     EXPECT_FALSE(bg);
     EXPECT_FALSE(clr().musicView);
+}
+
+TEST_F(MusicKeyboard, SixSlidingFingersAllocateNothingOnceThePoolsAreFull) {
+    auto slide = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            static int frame = 0;
+            float swing = 1.6f * std::sin(static_cast<float>(++frame) * 0.15f);
+            for (int f = 0; f < 6; ++f) {
+                Engine::Vec2 at = ScreenOfWorld(
+                    {-7.0f + 2.5f * static_cast<float>(f) + swing, f == 5 ? 1.5f : -3.0f, 0});
+                if (i == 0 && frame == 1)
+                    Engine::InputFeed::FingerDown(f, at);
+                else
+                    Engine::InputFeed::FingerMove(f, at);
+            }
+            e.Step();
+        }
+    };
+    slide(1200);
+    ASSERT_GT(LiveNotes(), 60) << "five fingers crossing keys";
+    ASSERT_GE(Live("EfcFireworks"), 60) << "one a frame, each living a second";
+    auto held = [] {
+        int n = 0;
+        for (const char* pool : {"EfcFireworks", "EfcNote1", "EfcNote2", "EfcNote3"})
+            n += Game::Manager::GamePoolManager::Instance().poolSet->GetPool(pool)->count();
+        return n;
+    };
+    int before = held();
+    Engine::EventTrace::Close();
+    TestSupport::AllocationCounter count;
+    slide(120);
+    EXPECT_EQ(count.count(), 0);
+    EXPECT_EQ(held(), before) << "the pools had grown to what the fingers need";
 }
 
 // A data folder whose second song is missing and third is not Ogg at all.

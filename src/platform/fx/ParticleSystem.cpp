@@ -74,10 +74,13 @@ const std::shared_ptr<const Sprite>& ParticleSystem::DefaultSprite() {
 }
 
 void ParticleSystem::SetStartColorInChildren(SceneObject& object, const Color& c) {
-    std::vector<ParticleSystem*> all;
-    object.GetComponentsInChildren(all);
-    for (ParticleSystem* ps : all)
-        ps->SetStartColor(c);
+    // Walked in place: effects are tinted as they spawn, many a frame.
+    for (int i = 0; i < object.componentCount(); ++i)
+        if (auto* ps = dynamic_cast<ParticleSystem*>(object.GetComponentAt(i)))
+            ps->SetStartColor(c);
+    Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        SetStartColorInChildren(*t->GetChild(i)->sceneObject(), c);
 }
 
 void ParticleSystem::SetMaxParticles(int count) {

@@ -51,7 +51,42 @@ SceneObject* ObjectPool::MakeInstance() {
 
 void ObjectPool::PutIdle(SceneObject* obj) {
     idle_.push_back(obj);
-    idleIndex_.insert(Key(obj));
+    if (spareIdleKeys_.empty()) {
+        idleIndex_.insert(Key(obj));
+        return;
+    }
+    auto node = std::move(spareIdleKeys_.back());
+    spareIdleKeys_.pop_back();
+    node.value() = Key(obj);
+    idleIndex_.insert(std::move(node));
+}
+
+void ObjectPool::AddLive(SceneObject* obj) {
+    LiveEntry entry{obj, nextSerial_++};
+    if (spareLive_.empty()) {
+        live_.push_back(entry);
+    } else {
+        live_.splice(live_.end(), spareLive_, spareLive_.begin());
+        live_.back() = entry;
+    }
+    auto at = std::prev(live_.end());
+    if (spareLiveKeys_.empty()) {
+        liveIndex_[Key(obj)] = at;
+        return;
+    }
+    auto node = std::move(spareLiveKeys_.back());
+    spareLiveKeys_.pop_back();
+    node.key() = Key(obj);
+    node.mapped() = at;
+    liveIndex_.insert(std::move(node));
+}
+
+void ObjectPool::DropLive(std::uint64_t key) {
+    auto node = liveIndex_.extract(key);
+    if (node.empty()) return;
+    spareLive_.splice(spareLive_.end(), live_, node.mapped());
+    spareLive_.back().obj = nullptr;
+    spareLiveKeys_.push_back(std::move(node));
 }
 
 SceneObject* ObjectPool::TakeIdle() {
@@ -59,7 +94,8 @@ SceneObject* ObjectPool::TakeIdle() {
     while (!idle_.empty()) {
         Ref<SceneObject> ref = idle_.back();
         idle_.pop_back();
-        idleIndex_.erase(Key(ref.Id()));
+        if (auto node = idleIndex_.extract(Key(ref.Id())); !node.empty())
+            spareIdleKeys_.push_back(std::move(node));
         if (SceneObject* obj = ref.Get()) return obj;
     }
     return nullptr;
@@ -67,10 +103,9 @@ SceneObject* ObjectPool::TakeIdle() {
 
 SceneObject* ObjectPool::TakeOldestLive() {
     while (!live_.empty()) {
-        LiveEntry entry = live_.front();
-        live_.pop_front();
-        liveIndex_.erase(Key(entry.obj.Id()));
-        if (SceneObject* obj = entry.obj.Get()) return obj;
+        Ref<SceneObject> ref = live_.front().obj;
+        DropLive(Key(ref.Id()));
+        if (SceneObject* obj = ref.Get()) return obj;
     }
     return nullptr;
 }
@@ -86,8 +121,7 @@ Transform* ObjectPool::Spawn(std::optional<Vec3> pos, Transform* parent) {
     Transform* t = obj->transform();
     t->SetParent(parent ? parent : root_.Get());
     if (pos) t->SetPosition(*pos);
-    live_.push_back({obj, nextSerial_++});
-    liveIndex_[Key(obj)] = std::prev(live_.end());
+    AddLive(obj);
     // A reused live instance is switched off and on so its components see a fresh spawn.
     obj->SetActive(false);
     obj->SetActive(true);
@@ -96,10 +130,8 @@ Transform* ObjectPool::Spawn(std::optional<Vec3> pos, Transform* parent) {
 
 bool ObjectPool::Despawn(SceneObject* obj) {
     if (!obj) return false;
-    auto it = liveIndex_.find(Key(obj));
-    if (it == liveIndex_.end()) return false;
-    live_.erase(it->second);
-    liveIndex_.erase(it);
+    if (!liveIndex_.contains(Key(obj))) return false;
+    DropLive(Key(obj));
     obj->SetActive(false);
     obj->transform()->SetParent(root_.Get());
     PutIdle(obj);
@@ -125,6 +157,9 @@ void ObjectPool::DestroyAll() {
     liveIndex_.clear();
     idle_.clear();
     idleIndex_.clear();
+    spareLive_.clear();
+    spareLiveKeys_.clear();
+    spareIdleKeys_.clear();
     cullDue_.reset();
 }
 

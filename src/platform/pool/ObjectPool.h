@@ -57,6 +57,9 @@ class ObjectPool {
     SceneObject* TakeIdle();
     SceneObject* TakeOldestLive();
     void PutIdle(SceneObject* obj);
+    void AddLive(SceneObject* obj);
+    // Takes the entry of the live instance with this key off the live list.
+    void DropLive(std::uint64_t key);
     bool AtCap() const;
     void CullPass();
 
@@ -68,6 +71,11 @@ class ObjectPool {
     std::unordered_map<std::uint64_t, std::list<LiveEntry>::iterator> liveIndex_;
     std::vector<Ref<SceneObject>> idle_;
     std::unordered_set<std::uint64_t> idleIndex_;
+    // List and index nodes of earlier spawns, kept for the next ones: once a pool has been as
+    // full as it gets, spawning and returning allocate nothing.
+    std::list<LiveEntry> spareLive_;
+    std::vector<decltype(liveIndex_)::node_type> spareLiveKeys_;
+    std::vector<decltype(idleIndex_)::node_type> spareIdleKeys_;
     std::uint64_t nextSerial_ = 1;
     std::optional<double> cullDue_;
 };

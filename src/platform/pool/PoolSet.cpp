@@ -85,13 +85,14 @@ void PoolSet::Tick() {
 }
 
 void PoolSet::RunDueDespawns(double now) {
-    std::vector<DelayedDespawn> due;
+    // Collected first, as a despawn may set timers of its own; the list is kept between frames.
+    due_.clear();
     std::erase_if(delayed_, [&](const DelayedDespawn& d) {
         if (d.due > now) return false;
-        due.push_back(d);
+        due_.push_back(d);
         return true;
     });
-    for (const auto& d : due) {
+    for (const auto& d : due_) {
         SceneObject* obj = d.obj.Get();
         ObjectPool* pool = obj ? OwnerOf(obj) : nullptr;
         // A timer from an earlier spawn must not take back the instance's new life.

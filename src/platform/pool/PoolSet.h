@@ -56,6 +56,7 @@ class PoolSet : public ComponentT<PoolSet> {
 
     std::vector<std::unique_ptr<ObjectPool>> pools_;  // few per view, in registration order
     std::vector<DelayedDespawn> delayed_;
+    std::vector<DelayedDespawn> due_;  // scratch of RunDueDespawns
     std::unordered_set<std::string> reportedMissing_;
 };
 
