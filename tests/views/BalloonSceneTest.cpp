@@ -21,29 +21,13 @@ constexpr double kFrame = 1.0 / 60.0;
 class BalloonScene : public ViewsFixture {
   protected:
     void SetUp() override {
-        startView = ViewType::BALLOON;
-        ViewsFixture::SetUp();
-        ASSERT_TRUE(StepUntil([&] {
-            return HasController() && clr().balloonView && clr().balloonView->IsInitComplete() &&
-                   !clr().loadingView->IsOpen();
-        }));
+        StartIn(ViewType::BALLOON, &Game::Main::Controller::SceneController::balloonView);
     }
     BalloonView& view() { return *clr().balloonView; }
     BalloonObject& balloon(int i) { return *view().Balloons().at(static_cast<std::size_t>(i)); }
     static Engine::Vec2 Stand(int i) {
         Engine::Vec3 p = BalloonView::balloonPoints[static_cast<std::size_t>(i)];
         return ScreenOfWorld({p.x, p.y + 0.1f, 0.0f});
-    }
-    void Down(int finger, Engine::Vec2 at) { Engine::InputFeed::FingerDown(finger, at); }
-    void Up(int finger, Engine::Vec2 at) { Engine::InputFeed::FingerUp(finger, at); }
-    // Frames until the condition holds, at most limit; -1 if it never did.
-    template <class F>
-    int FramesUntil(F&& done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            e.Step();
-        }
-        return done() ? limit : -1;
     }
     std::vector<std::string> Played() {
         std::vector<std::string> out;

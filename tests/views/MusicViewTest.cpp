@@ -25,12 +25,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class MusicKeyboard : public ViewsFixture {
   protected:
     void SetUp() override {
-        startView = ViewType::MUSIC;
-        ViewsFixture::SetUp();
-        ASSERT_TRUE(StepUntil([&] {
-            return HasController() && clr().musicView && clr().musicView->IsInitComplete() &&
-                   !clr().loadingView->IsOpen();
-        }));
+        StartIn(ViewType::MUSIC, &Game::Main::Controller::SceneController::musicView);
     }
     MusicView& view() { return *clr().musicView; }
     Engine::AudioSource& music() { return *Game::Manager::AudioManager::Instance().musicPlayer; }
@@ -55,22 +50,11 @@ class MusicKeyboard : public ViewsFixture {
         for (int i = 0; i < static_cast<int>(seconds * 48000 / 256); ++i)
             Engine::Mixer::Shared().Mix(block.data(), 256);
     }
-    void Down(int finger, Engine::Vec2 at) { Engine::InputFeed::FingerDown(finger, at); }
-    void Up(int finger, Engine::Vec2 at) { Engine::InputFeed::FingerUp(finger, at); }
     void TapKey(Engine::Vec2 at) {
         Down(0, at);
         e.Step();
         Up(0, at);
         e.Step();
-    }
-    // Frames until the condition holds, at most limit; -1 if it never did.
-    template <class F>
-    int FramesUntil(F&& done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            e.Step();
-        }
-        return done() ? limit : -1;
     }
 
     bool Pressed(std::size_t key) {

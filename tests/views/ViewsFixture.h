@@ -30,6 +30,7 @@
 #include "services/SaveManager.h"
 #include "support/OggTestEncoder.h"
 #include "support/StartSceneFixture.h"
+#include "views/LoadingView.h"
 #include "views/SceneController.h"
 
 // The shipped start scene and the real app flow over a data folder of small stand-in layouts
@@ -186,6 +187,30 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         Engine::Vec3 p = Engine::Camera::main()->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
+    // Starts the app straight into an activity (as `--view` does); ready once the view the
+    // controller holds in member has loaded and the curtain is up.
+    template <class View>
+    void StartIn(ViewType type,
+                 std::unique_ptr<View> Game::Main::Controller::SceneController::*member) {
+        startView = type;
+        ViewsFixture::SetUp();
+        ASSERT_TRUE(StepUntil([&] {
+            return HasController() && (clr().*member) && (clr().*member)->IsInitComplete() &&
+                   !clr().loadingView->IsOpen();
+        }));
+    }
+    void Down(int finger, Engine::Vec2 at) { Engine::InputFeed::FingerDown(finger, at); }
+    void Up(int finger, Engine::Vec2 at) { Engine::InputFeed::FingerUp(finger, at); }
+    // Frames until the condition holds, at most limit; -1 if it never did.
+    template <class F>
+    int FramesUntil(F&& done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            e.Step();
+        }
+        return done() ? limit : -1;
+    }
+
     // A finger tap at a screen point in pixels from the bottom left, held for a frame.
     void Tap(float x, float y) {
         Engine::InputFeed::FingerDown(0, {x, y});

@@ -229,7 +229,7 @@ void MusicView::TouchMove(const Engine::Touch& t) {
 }
 
 void MusicView::TouchUp(const Engine::Touch& t) {
-    if (t.fingerId < 0 || t.fingerId > 5) return;
+    if (t.fingerId < 0 || t.fingerId > kMusicViewMaxFinger) return;
     TouchEventData& r = touchEvtDatas[static_cast<std::size_t>(t.fingerId)];
     r.touchBtn = nullptr;
     r.isTouchUI = false;

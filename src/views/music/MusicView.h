@@ -21,7 +21,10 @@ class ViewAnim;
 // The song keyboard: 36 keys under one of six song scenes. The chosen song runs silently and is
 // heard, and its scene moves, only while fingers hold keys; two seconds of no key at all (added
 // up over the spell) let it fade out again, its position still running.
-class MusicView : public MusicActivity<MusicView, CommonView, 5> {
+// Six fingers play the keyboard: ids 0 to 5.
+inline constexpr int kMusicViewMaxFinger = 5;
+
+class MusicView : public MusicActivity<MusicView, CommonView, kMusicViewMaxFinger> {
   public:
     static constexpr int MUSIC_NUM = 6;
     static constexpr int WHITE_NUM = 21;
