@@ -68,6 +68,10 @@ std::shared_ptr<const Engine::AsyncOperation> AudioManager::PreloadClips(
     return clips_.Preload(wanted, pathName);
 }
 
+void AudioManager::ReleaseClip(const std::string& name) {
+    clips_.Drop(name);
+}
+
 void AudioManager::PlayMusic(const std::string& name) {
     musicName = name;
     if (!playMusic || !musicPlayer) return;

@@ -41,6 +41,8 @@ class AudioManager : public Game::Core::Singleton<AudioManager> {
     // Done once each has decoded or failed (a failure is logged once; its plays stay silent).
     std::shared_ptr<const Engine::AsyncOperation> PreloadClips(
         const std::vector<std::string>& names);
+    // Frees a decoded clip the screen no longer needs (its songs are tens of megabytes each).
+    void ReleaseClip(const std::string& name);
     void PlayMusic(const std::string& name);
     void StopMusic();
     void SetMusicVolume(float val);

@@ -270,6 +270,34 @@ TEST_F(ClipPreloaderTest, ClearDropsQueuedClipsAndKeepsTheOneBeingDecoded) {
     EXPECT_EQ(decoder.Calls("A/song"), 1);
 }
 
+TEST_F(ClipPreloaderTest, DropFreesADecodedClipCancelsAQueuedOneAndKeepsFailuresAndTheBusyOne) {
+    auto done = cache->Preload({"pop", "missing"}, "A/");
+    ASSERT_TRUE(StepUntilDone(*done));
+    std::weak_ptr<const AudioClip> pop = cache->Get("pop", "A/");
+    ASSERT_FALSE(pop.expired());
+    EXPECT_EQ(cache->Get("missing", "A/"), nullptr);
+    ASSERT_EQ(reported, std::vector<std::string>{"missing"});
+    done.reset();  // an operation keeps its clips
+
+    decoder.Block("A/song");
+    auto busy = cache->Preload({"song", "beep"}, "A/");
+    ASSERT_TRUE(decoder.WaitForCall("A/song"));
+    for (const char* name : {"pop", "missing", "song", "beep"})
+        cache->Drop(name);
+    EXPECT_TRUE(pop.expired()) << "nobody held it, so it is freed";
+    decoder.Release("A/song");
+    ASSERT_TRUE(StepUntilDone(*busy)) << "a cancelled decode finishes its operation";
+    EXPECT_EQ(decoder.Calls("A/beep"), 0);
+
+    EXPECT_NE(cache->Get("song", "A/"), nullptr);
+    EXPECT_EQ(decoder.Calls("A/song"), 1) << "the clip being decoded stayed";
+    EXPECT_EQ(cache->Get("missing", "A/"), nullptr);
+    EXPECT_EQ(reported.size(), 1u) << "a failure is still told once";
+    EXPECT_EQ(decoder.Calls("A/missing"), 1);
+    EXPECT_NE(cache->Get("pop", "A/"), nullptr);
+    EXPECT_EQ(decoder.Calls("A/pop"), 2) << "a dropped clip decodes afresh";
+}
+
 TEST_F(ClipPreloaderTest, OperationsOutliveTheCache) {
     decoder.Block("A/song");
     auto op = cache->Preload({"song", "pop"}, "A/");

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "BenchApp.h"
+#include "platform/audio/ClipPreloader.h"
 #include "platform/input/InputFeed.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/pool/PoolSet.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
+#include "services/AudioManager.h"
 #include "services/GamePoolManager.h"
 #include "services/UIManager.h"
 #include "views/music/MusicView.h"
@@ -74,18 +76,19 @@ static void BM_MusicKeyboardSixFingers(benchmark::State& state) {
 }
 BENCHMARK(BM_MusicKeyboardSixFingers)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
-// The frame in which a tap on a song button starts that song, once the view's background decode
-// of the songs is done: the engine step alone, timed by hand around the click's frame, and the
-// slowest such frame.
-static void BM_MusicSongStartFrame(benchmark::State& state) {
+// Choosing a song: the frames from the tap on its button until it plays, while it decodes on the
+// cache's worker (unpaced here, as on a device the decode spans a few frames). Each iteration's
+// time is the slowest of those frames on the main thread; counters give the slowest overall and
+// how many frames the switch took.
+static void BM_MusicSongSwitch(benchmark::State& state) {
     BenchApp app(BenchApp::ViewType::MUSIC);
     MusicView* view = OpenKeyboard(app, state);
     if (!view) return;
-    // As a child would be a second or two later: every song decoded.
-    while (!view->songsDecode->IsDone())
-        app.loop.Step(1.0 / 60.0);
+    // Decodes report done when the worker has finished, not on a fixed frame.
+    ClipPreloader::SetFixedFrames(std::nullopt);
+    auto& music = *Game::Manager::AudioManager::Instance().musicPlayer;
     int song = 0;
-    double slowest = 0;
+    double slowest = 0, frames = 0;
     for (auto _ : state) {
         song = (song + 1) % MusicView::MUSIC_NUM;
         Transform* btn = view->musicBtns[static_cast<std::size_t>(song)].Get();
@@ -93,20 +96,25 @@ static void BM_MusicSongStartFrame(benchmark::State& state) {
         InputFeed::FingerDown(0, {p.x, p.y});
         app.loop.Step(1.0 / 60.0);
         InputFeed::FingerUp(0, {p.x, p.y});
-        auto start = std::chrono::steady_clock::now();
-        app.loop.Step(1.0 / 60.0);  // the click lands on the up
-        double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took);
-        slowest = std::max(slowest, took);
-        if (view->selectMusicIndex != song) {
-            state.SkipWithError(("the tap at " + std::to_string(p.x) + "," + std::to_string(p.y) +
-                                 " chose song " + std::to_string(view->selectMusicIndex + 1) +
-                                 ", not " + std::to_string(song + 1))
-                                    .c_str());
+        double worst = 0;
+        const std::string wanted = MusicView::musics[static_cast<std::size_t>(song)];
+        for (int f = 0; f < 100000; ++f) {
+            auto start = std::chrono::steady_clock::now();
+            app.loop.Step(1.0 / 60.0);  // the first one carries the click
+            worst = std::max(
+                worst,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ++frames;
+            if (music.clip() && music.clip()->name() == wanted && music.isPlaying()) break;
+        }
+        state.SetIterationTime(worst);
+        slowest = std::max(slowest, worst);
+        if (view->selectMusicIndex != song || music.clip()->name() != wanted) {
+            state.SkipWithError("the tap did not start the song");
             return;
         }
     }
     state.counters["slowestMs"] = slowest * 1000;
+    state.counters["framesPerSwitch"] = frames / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MusicSongStartFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);
+BENCHMARK(BM_MusicSongSwitch)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(12);

@@ -168,6 +168,23 @@ void ClipPreloader::Clear() {
     shared_->finished.notify_all();
 }
 
+void ClipPreloader::Drop(const std::string& name) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        auto it = entries_.find(name);
+        if (it == entries_.end()) return;
+        std::shared_ptr<Entry> entry = it->second;
+        if (entry->state == State::Decoding || (entry->state == State::Done && !entry->clip))
+            return;
+        if (entry->state == State::Queued) {
+            entry->state = State::Cancelled;
+            std::erase(shared_->queue, entry);
+        }
+        entries_.erase(it);
+    }
+    shared_->finished.notify_all();
+}
+
 void ClipPreloader::ReportIfMissing(const Shared& shared, Entry& entry) {
     if (entry.reported || entry.state != State::Done || entry.clip) return;
     entry.reported = true;

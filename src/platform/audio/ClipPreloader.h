@@ -65,6 +65,10 @@ class ClipPreloader {
     // Drops every cached clip and every queued decode, keeping only the clip the worker is
     // decoding now, which becomes a cached clip when it is done.
     void Clear();
+    // Frees one decoded clip (players holding it keep it until they let go) or cancels its
+    // queued decode; a clip the worker is decoding now stays, and a failure stays remembered
+    // so it is not reported again.
+    void Drop(const std::string& name);
 
   private:
     enum class State { Queued, Decoding, Done, Cancelled };

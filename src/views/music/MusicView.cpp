@@ -37,20 +37,8 @@ int SongNumberOf(const std::string& name) {
 
 MusicView::MusicView(Controller::SceneController* clr) : MusicActivity(clr, "MusicView") {}
 
-// Only the song that starts is waited for; each decodes to tens of megabytes, and waiting for
-// all six would hold the curtain up for seconds.
 std::vector<std::string> MusicView::Clips() const {
     return {musics[static_cast<std::size_t>(selectMusicIndex)], "sound_touch"};
-}
-
-void MusicView::OnLoaded() {
-    MusicActivity::OnLoaded();
-    // The other songs decode on the cache's worker while the child plays, so choosing one later
-    // does not stall a frame.
-    std::vector<std::string> rest;
-    for (int i = 0; i < MUSIC_NUM; ++i)
-        if (i != selectMusicIndex) rest.emplace_back(musics[static_cast<std::size_t>(i)]);
-    songsDecode = Manager::AudioManager::Instance().PreloadClips(rest);
 }
 
 void MusicView::InitGame() {
@@ -151,7 +139,32 @@ void MusicView::SetSelectMusic(int val) {
     SetMusicVolume(0.0f);
     IsPlayMusic(false);
     if (curAnim) curAnim->InitAnim();
-    Manager::AudioManager::Instance().PlayMusic(musics[static_cast<std::size_t>(val)]);
+    StartSong(val);
+}
+
+// Each song decodes to tens of megabytes, so only the chosen one is kept. A song not decoded
+// yet decodes on the cache's worker and starts when it is ready, a few frames later; it is
+// silent until a key is touched anyway, so nothing is lost but no frame stalls.
+void MusicView::StartSong(int val) {
+    Manager::AudioManager& audio = Manager::AudioManager::Instance();
+    const char* name = musics[static_cast<std::size_t>(val)];
+    songDecode = audio.PreloadClips({name});
+    pendingSong = val;
+    if (!songDecode->IsDone()) {
+        // Not the previous song going on under the new scene meanwhile.
+        audio.StopMusic();
+        return;
+    }
+    PlayPendingSong();
+}
+
+void MusicView::PlayPendingSong() {
+    Manager::AudioManager& audio = Manager::AudioManager::Instance();
+    audio.PlayMusic(musics[static_cast<std::size_t>(pendingSong)]);
+    for (int i = 0; i < MUSIC_NUM; ++i)
+        if (i != pendingSong) audio.ReleaseClip(musics[static_cast<std::size_t>(i)]);
+    pendingSong = -1;
+    songDecode.reset();
 }
 
 void MusicView::IsPlayMusic(bool val) {
@@ -166,6 +179,7 @@ void MusicView::SetMusicVolume(float val) {
 
 void MusicView::Tick() {
     BaseView::Tick();
+    if (pendingSong >= 0 && songDecode && songDecode->IsDone()) PlayPendingSong();
     UpdateTouch();
 }
 

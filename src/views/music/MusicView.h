@@ -42,7 +42,6 @@ class MusicView : public MusicActivity<MusicView, CommonView, kMusicViewMaxFinge
 
     explicit MusicView(Controller::SceneController* clr);
 
-    void OnLoaded() override;
     void Tick() override;
     void Destroy() override;
 
@@ -79,13 +78,16 @@ class MusicView : public MusicActivity<MusicView, CommonView, kMusicViewMaxFinge
     // The 21 white keys left to right, then the 15 black ones.
     std::vector<MusicButton> btns;
     std::vector<Engine::Ref<Engine::Transform>> musicBtns;
-    // The other five songs decoding in the background once the view has opened.
-    std::shared_ptr<const Engine::AsyncOperation> songsDecode;
+    // The chosen song while it decodes (-1: none waiting), and its decode.
+    int pendingSong = -1;
+    std::shared_ptr<const Engine::AsyncOperation> songDecode;
 
   protected:
     std::vector<std::string> Clips() const override;
 
   private:
+    void StartSong(int val);
+    void PlayPendingSong();
     void IsPlayMusic(bool val);
     void SetMusicVolume(float val);
     void UpdateTouchCounter(const TouchEventData& r);
