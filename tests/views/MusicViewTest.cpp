@@ -181,7 +181,13 @@ TEST_F(MusicKeyboard, AnotherSongStartsOverSilentTheSameSongGoesOn) {
     EXPECT_EQ(Shown(view().musicBtns, "Select"),
               (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_FALSE(ScenePlaying(0));
-    EXPECT_EQ(music().clip()->name(), "music_music_2");
+    EXPECT_FALSE(music().isPlaying() && music().clip()->name() == "music_music_1")
+        << "the old song does not go on under the new scene";
+    // The new song starts as soon as it has decoded (one frame in these runs), from its start.
+    int frames = FramesUntil(
+        [&] { return music().isPlaying() && music().clip()->name() == "music_music_2"; }, 60);
+    EXPECT_GE(frames, 0);
+    EXPECT_LE(frames, 1);
     EXPECT_LT(music().time(), 0.1);
 
     e.Step(60);
