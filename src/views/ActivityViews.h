@@ -7,8 +7,8 @@
 
 namespace Game::Main::View {
 
-// The eight activities as the scene controller knows them. Each gets its own files when its
-// screen is built; until then its layout is not in the data folder, so opening it fails to load
+// The activities not built yet, as the scene controller knows them. Each gets its own files when
+// its screen is built; until then its layout is not in the data folder, so opening it fails to load
 // and the controller falls back to the main menu.
 template <class Base>
 class ActivityView : public Base {
