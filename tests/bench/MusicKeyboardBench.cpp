@@ -39,29 +39,33 @@ int Live(const char* pool) {
 
 }  // namespace
 
-// One frame of the real song keyboard with six fingers sliding to and fro over the keys: five
-// on the keys, crossing from key to key, one over the scene leaving its fireworks trail, so the
-// note and fireworks pools run at their limits. A frame is the engine step (touch poll, hit
-// tests, effects, the scene's animations) plus the draw lists of the scene and the UI cameras.
+// One frame of the real song keyboard with six fingers sliding to and fro. Arg 0 plays as a child
+// does: five fingers on the keys crossing a key every few frames, one over the scene leaving its
+// fireworks trail. Arg 1 pushes the pools to their limits of 120: four fingers sweep the keys at
+// about a key a frame, two trail fireworks. A frame is the engine step (touch poll, hit tests,
+// effects, the scene's animations) plus the draw lists of the scene and the UI cameras.
 static void BM_MusicKeyboardSixFingers(benchmark::State& state) {
     BenchApp app(BenchApp::ViewType::MUSIC);
     MusicView* view = OpenKeyboard(app, state);
     if (!view) return;
-    auto screen = [](float x, float y) {
-        Vec3 s = Camera::main()->WorldToScreenPoint({x, y, 0.0f});
+    const bool atLimits = state.range(0) == 1;
+    const int onScene = atLimits ? 2 : 1;
+    const float rate = atLimits ? 0.6f : 0.15f, reach = atLimits ? 2.4f : 1.6f;
+    auto at = [&](int f, long frame) {
+        float swing = reach * std::sin(static_cast<float>(frame) * rate + static_cast<float>(f));
+        Vec3 s = Camera::main()->WorldToScreenPoint(
+            {-7.0f + 2.5f * static_cast<float>(f) + swing, f >= 6 - onScene ? 1.5f : -3.0f, 0.0f});
         return Vec2{s.x, s.y};
     };
     for (int f = 0; f < 6; ++f)
-        InputFeed::FingerDown(f, screen(-7.0f + 2.5f * f, f == 5 ? 1.5f : -3.0f));
+        InputFeed::FingerDown(f, at(f, 0));
     long frame = 0;
     std::size_t vertices = 0;
     double notes = 0, fireworks = 0;
     for (auto _ : state) {
         ++frame;
-        // Each finger swings 1.6 units either side of its start, about a key every 5 frames.
-        float swing = 1.6f * std::sin(static_cast<float>(frame) * 0.15f);
         for (int f = 0; f < 6; ++f)
-            InputFeed::FingerMove(f, screen(-7.0f + 2.5f * f + swing, f == 5 ? 1.5f : -3.0f));
+            InputFeed::FingerMove(f, at(f, frame));
         app.loop.Step(1.0 / 60.0);
         vertices = Renderer::BuildScene(1920, 1080).vertices().size();
         vertices += Renderer::BuildUi(1920, 1080).vertices().size();
@@ -74,7 +78,11 @@ static void BM_MusicKeyboardSixFingers(benchmark::State& state) {
     state.counters["playing"] = view->isPlayMusic;
     state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_MusicKeyboardSixFingers)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_MusicKeyboardSixFingers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1800);
 
 // Choosing a song: the frames from the tap on its button until it plays, while it decodes on the
 // cache's worker (unpaced here, as on a device the decode spans a few frames). Each iteration's
