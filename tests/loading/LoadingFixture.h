@@ -13,6 +13,7 @@
 #include "loading/AssetBundleManager.h"
 #include "loading/ConfigManager.h"
 #include "platform/assets/ArchiveLoad.h"
+#include "support/ProcessScratch.h"
 #include "support/StartSceneFixture.h"
 
 // The shipped start scene over a data folder compiled from the sample content in tests/: a
@@ -20,10 +21,7 @@
 // configuration archive of 30 files. Archive opens complete two frames after they start.
 class LoadingFixture : public TestSupport::StartSceneFixture {
   protected:
-    static std::filesystem::path Root() {
-        return std::filesystem::temp_directory_path() /
-               ("plinky-loading-" + std::to_string(getpid()));
-    }
+    static std::filesystem::path Root() { return TestSupport::ProcessScratch("plinky-loading-"); }
     // Builds content into a data folder of its own (once per name and process).
     static std::filesystem::path Data(const std::string& name,
                                       const std::filesystem::path& content) {

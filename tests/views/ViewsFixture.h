@@ -29,6 +29,7 @@
 #include "services/GamePoolManager.h"
 #include "services/SaveManager.h"
 #include "support/OggTestEncoder.h"
+#include "support/ProcessScratch.h"
 #include "support/StartSceneFixture.h"
 #include "views/LoadingView.h"
 #include "views/SceneController.h"
@@ -43,10 +44,7 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
     using ViewType = Game::Main::Controller::SceneController::ViewType;
 
-    static std::filesystem::path Root() {
-        return std::filesystem::temp_directory_path() /
-               ("plinky-views-" + std::to_string(getpid()));
-    }
+    static std::filesystem::path Root() { return TestSupport::ProcessScratch("plinky-views-"); }
     static std::filesystem::path FixtureContent() {
         return std::filesystem::path(PLINKY_SOURCE_DIR) / "tests/views/fixtures/content";
     }
