@@ -55,6 +55,11 @@ TEST(HitTest, ElementsThatCannotBeHit) {
     TestCanvas::Image(ui.root(), "Empty", {0, 0}, {0, 100});
     TestCanvas::Image(ui.root(), "Negative", {0, 0}, {-50, 100});
     EXPECT_EQ(Under(ui, {960, 540}), Names{"Target"});
+
+    // Below an object without a rect (as the pooled effects are), nothing is looked at.
+    SceneObject* plain = SceneObject::Create("Plain", ui.root());
+    TestCanvas::Image(plain->transform(), "UnderPlain", {0, 0}, {100, 100});
+    EXPECT_EQ(Under(ui, {960, 540}), Names{"Target"});
 }
 
 TEST(HitTest, FollowsScaleAndTheRenderResolution) {

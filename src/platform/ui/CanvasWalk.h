@@ -21,11 +21,16 @@ inline PixelClip MaskClip(const RectTransform& rt, const UiDrawContext& ctx) {
 
 // Visits every enabled graphic of a UI tree in drawing order (hierarchy order, parents before
 // children), with the product of the alpha groups above it, whether pointers may hit it, and the
-// clip of the masks above it (in ctx). Inactive objects are skipped with their subtrees.
-template <class Visit>
+// clip of the masks above it (in ctx). Inactive objects are skipped with their subtrees. With
+// RectsOnly, so are objects without a rect transform: nothing there can be hit (a graphic is hit
+// in its rect), and hit tests then pass over the pooled effects under the canvas.
+template <bool RectsOnly = false, class Visit>
 void WalkCanvas(const SceneObject* object, float alpha, bool hittable, UiDrawContext ctx,
                 Visit&& visit) {
     if (!object->activeSelf()) return;
+    if constexpr (RectsOnly) {
+        if (!dynamic_cast<const RectTransform*>(object->transform())) return;
+    }
     const RectTransform* maskRect = nullptr;
     for (int i = 0, n = object->componentCount(); i < n; ++i) {
         const Component* c = object->GetComponentAt(i);
@@ -46,7 +51,7 @@ void WalkCanvas(const SceneObject* object, float alpha, bool hittable, UiDrawCon
         ctx.clipped = true;
     }
     for (int i = 0, n = object->childCount(); i < n; ++i)
-        WalkCanvas(object->GetChild(i), alpha, hittable, ctx, visit);
+        WalkCanvas<RectsOnly>(object->GetChild(i), alpha, hittable, ctx, visit);
 }
 
 }  // namespace Engine
