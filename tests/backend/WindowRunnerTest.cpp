@@ -21,6 +21,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "support/SceneCamera.h"
+#include "support/SolidSprite.h"
 #include "support/TestEngine.h"
 
 // Real windows through the runner, on SDL's dummy video and sound drivers: no display
@@ -122,20 +123,6 @@ class Watchdog {
 
 constexpr Color32 kRed{255, 0, 0, 255};
 
-std::shared_ptr<Sprite> SolidSprite(int size, Color32 c) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    auto s = std::make_shared<Sprite>();
-    s->texture = Texture::FromRgba(size, size, std::move(px));
-    s->rect = {0, 0, size, size};
-    return s;
-}
-
 // What the app saw of each run, from inside its frames.
 struct RunRecord {
     bool waitForSound = true;
@@ -150,7 +137,7 @@ struct RunRecord {
 struct WindowFixture {
     TestSupport::TestEngine e;
     TestSupport::LogCapture log;
-    std::shared_ptr<Sprite> red = SolidSprite(256, kRed);
+    std::shared_ptr<Sprite> red = TestSupport::SolidSprite(256, 256, kRed);
 
     WindowFixture() {
         guarded::Install();

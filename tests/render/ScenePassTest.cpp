@@ -9,31 +9,18 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "support/SceneCamera.h"
+#include "support/SolidSprite.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;
 
 namespace {
 
-std::shared_ptr<Sprite> SolidSprite(int w, int h, Color32 c) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    auto s = std::make_shared<Sprite>();
-    s->texture = Texture::FromRgba(w, h, std::move(px));
-    s->rect = {0, 0, w, h};
-    return s;
-}
-
 struct PassFixture {
     TestSupport::TestEngine e;
     Camera* cam;
-    std::shared_ptr<Sprite> red = SolidSprite(100, 100, {255, 0, 0, 255});
-    std::shared_ptr<Sprite> blue = SolidSprite(100, 100, {0, 0, 255, 255});
+    std::shared_ptr<Sprite> red = TestSupport::SolidSprite(100, 100, {255, 0, 0, 255});
+    std::shared_ptr<Sprite> blue = TestSupport::SolidSprite(100, 100, {0, 0, 255, 255});
     ScenePass pass;
     DrawList list;
 
