@@ -1,42 +1,18 @@
 #include "views/play/BalloonView.h"
 
-#include "core/ViewLogic.h"
-#include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/PointerEventData.h"
-#include "services/AudioManager.h"
 #include "services/GamePoolManager.h"
-#include "services/UIEventSystem.h"
-#include "services/UIManager.h"
-#include "views/SceneController.h"
 #include "views/play/BalloonObject.h"
 
 namespace Game::Main::View {
 
 using Component::BalloonObject;
 
-BalloonView::BalloonView(Controller::SceneController* clr)
-    : CommonView(LayoutPathFor("BalloonView"), Manager::UIManager::Instance().uiLayer.Get()),
-      clr(clr) {
-    viewName = "BalloonView";
-}
+BalloonView::BalloonView(Controller::SceneController* clr) : ActivityShell(clr, "BalloonView") {}
 
 std::vector<std::string> BalloonView::Clips() const {
     return {"sound_touch", "sound_balloon_add", "sound_balloon_full", "sound_balloon_fly",
             "sound_balloon_explode"};
-}
-
-void BalloonView::OnLoaded() {
-    auto* viewLogic = rootObject->AddComponent<ViewLogic>();
-    viewLogic->SetView(this);
-    logic = viewLogic;
-    InitGame();
-    InitEffect();
-    if (Engine::Transform* back = RequireChild("BtnBack"))
-        Manager::UIEventSystem::Get(back->sceneObject())
-            ->AddEventListener(Engine::EventTriggerType::PointerClick,
-                               [this](Engine::PointerEventData&) { OnBtnBackClick(); });
-    canTouch = true;
 }
 
 void BalloonView::InitGame() {
@@ -114,16 +90,6 @@ BalloonObject* BalloonView::HeldBy(int fingerId) {
     for (auto& b : balloons)
         if (b && b->touchFingerId == fingerId) return b.Get();
     return nullptr;
-}
-
-void BalloonView::OnEscapeKeyDown() {
-    OnBtnBackClick();
-}
-
-void BalloonView::OnBtnBackClick() {
-    canTouch = false;
-    Manager::AudioManager::Instance().PlaySound("sound_touch", 0);
-    clr->OpenView(Controller::SceneController::ViewType::MAIN, nullptr);
 }
 
 void BalloonView::Destroy() {

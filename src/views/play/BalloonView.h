@@ -5,16 +5,8 @@
 
 #include "platform/input/Touch.h"
 #include "platform/math/Vec3.h"
+#include "views/ActivityShell.h"
 #include "views/CommonView.h"
-#include "views/TouchInput.h"
-
-namespace Game::Main::Controller {
-class SceneController;
-}
-namespace Engine {
-struct PointerEventData;
-}
-class ViewLogic;
 
 namespace Game::Main::View {
 
@@ -29,7 +21,7 @@ struct BalloonTouchEventData : TouchRecord {
 };
 
 // The balloon scene: three balloons on their stands that fingers swell, fly, float and pop.
-class BalloonView : public CommonView, public TouchInput<BalloonView, BalloonTouchEventData> {
+class BalloonView : public ActivityShell<BalloonView, CommonView, BalloonTouchEventData> {
   public:
     using TouchEventData = BalloonTouchEventData;
     static constexpr const char* balloonName = "Balloon";
@@ -42,9 +34,7 @@ class BalloonView : public CommonView, public TouchInput<BalloonView, BalloonTou
     // The depth handed to the next balloon a finger takes, so it draws in front.
     float curBallonZ = -1.0f;
 
-    void OnLoaded() override;
     void Tick() override;
-    void OnEscapeKeyDown() override;
     void Destroy() override;
 
     void TouchDown(const Engine::Touch& t);
@@ -52,6 +42,9 @@ class BalloonView : public CommonView, public TouchInput<BalloonView, BalloonTou
     void TouchUp(const Engine::Touch& t);
     void BeforeTouchPoll();
     void AfterTouchPoll();
+    // The loading steps of every activity.
+    void InitGame();
+    void InitEffect();
 
     const std::vector<Engine::Ref<Component::BalloonObject>>& Balloons() const { return balloons; }
 
@@ -59,13 +52,8 @@ class BalloonView : public CommonView, public TouchInput<BalloonView, BalloonTou
     std::vector<std::string> Clips() const override;
 
   private:
-    void InitGame();
-    void InitEffect();
-    void OnBtnBackClick();
     Component::BalloonObject* HeldBy(int fingerId);
 
-    Controller::SceneController* clr;
-    Engine::Ref<ViewLogic> logic;
     Engine::Ref<Engine::Transform> bg;
     std::vector<Engine::Ref<Component::BalloonObject>> balloons;
 };
