@@ -37,7 +37,7 @@ BaseView::BaseView(std::string layoutPath, Engine::Transform* parent)
     : parent(parent), layoutPath(std::move(layoutPath)) {}
 
 BaseView::~BaseView() {
-    *alive_ = false;
+    lifeline_.End();
     DropLoader();
     // The UI manager's list must never keep a view that is gone.
     if (Manager::UIManager::HasInstance()) Manager::UIManager::Instance().RemoveView(this);
@@ -93,11 +93,11 @@ void BaseView::OnLoadComplete(Core::BaseEvent& evt) {
         return;
     }
     Client::Instance->StartTask(
-        [](BaseView* view, std::weak_ptr<bool> alive,
+        [](Handle<BaseView> view,
            std::shared_ptr<const Engine::AsyncOperation> clips) -> Engine::FrameTask {
             co_await Engine::WaitUntilDone(std::move(clips));
-            if (auto a = alive.lock(); a && *a && view->rootObject) view->FinishOpen();
-        }(this, alive_, clips_));
+            if (view && view->rootObject) view->FinishOpen();
+        }(Handle<BaseView>(this, lifeline_), clips_));
 }
 
 void BaseView::FinishOpen() {
@@ -161,10 +161,33 @@ void BaseView::Destroy() {
     EventObject::Destroy();
     DropLoader();
     Close(true);
+    DestroyOwned();
     if (wasLive)
         Engine::EventTrace::Emit("view.destroy", [&] {
             return nlohmann::json{{"view", viewName}};
         });
+}
+
+Engine::Transform* BaseView::DetachToScene(Engine::Transform* t) {
+    if (!t) return nullptr;
+    t->SetParent(nullptr, false);
+    OwnSceneObject(t->sceneObject());
+    return t;
+}
+
+Engine::SceneObject* BaseView::OwnSceneObject(Engine::SceneObject* o) {
+    if (o) owned_.emplace_back(o);
+    return o;
+}
+
+void BaseView::DestroyOwned() {
+    for (Engine::Ref<Engine::SceneObject>& ref : owned_)
+        if (Engine::SceneObject* o = ref.Get()) {
+            // Gone at the end of the frame, as the root; until then it neither ticks nor draws.
+            o->SetActive(false);
+            Engine::Destroy(o);
+        }
+    owned_.clear();
 }
 
 Engine::Transform* BaseView::GetChild(const std::string& name) const {

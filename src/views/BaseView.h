@@ -8,6 +8,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "views/Handle.h"
 
 namespace Game::Core {
 class BaseEvent;
@@ -61,9 +62,9 @@ class BaseView : public Game::Core::EventObject {
     // Like GetChild, but a missing child is a broken layout and says so in the log.
     Engine::Transform* RequireChild(const std::string& name) const;
     const std::string& ViewName() const { return viewName; }
-    // Expires when the view object is gone: frame tasks and components that call back into a
-    // view hold this beside the view.
-    std::weak_ptr<bool> AliveToken() const { return alive_; }
+    // Ends when the view object goes: frame tasks and components that call back into a view
+    // hold a Handle made with it.
+    const Lifeline& lifeline() const { return lifeline_; }
     // "prefabs/ui/" and the lower-case class name: where every view keeps its layout.
     static std::string LayoutPathFor(std::string className);
 
@@ -78,6 +79,12 @@ class BaseView : public Game::Core::EventObject {
     // and the view opens once both are ready.
     virtual std::vector<std::string> Clips() const { return {}; }
 
+    // Moves a piece of the layout out of the view to the scene root, with the local position,
+    // rotation and scale it has in the layout, and destroys it with the view. Returns t.
+    Engine::Transform* DetachToScene(Engine::Transform* t);
+    // An object the view made outside its root, destroyed with the view. Returns o.
+    Engine::SceneObject* OwnSceneObject(Engine::SceneObject* o);
+
   private:
     void OnLoadComplete(Game::Core::BaseEvent& evt);
     void OnLoadError(Game::Core::BaseEvent& evt);
@@ -85,10 +92,13 @@ class BaseView : public Game::Core::EventObject {
     void FireOpen();
     void DropLoader();
 
+    void DestroyOwned();
+
     std::shared_ptr<Game::Core::Loader::ResourceLoader> loader_;
     std::shared_ptr<const Engine::AsyncOperation> clips_;
-    // Tells a frame task still waiting on the clips that this view has gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // What the view took out of its root or made beside it.
+    std::vector<Engine::Ref<Engine::SceneObject>> owned_;
+    Lifeline lifeline_;
 };
 
 }  // namespace Game::Main::View

@@ -58,8 +58,8 @@ void LoadingView::IsAppear(bool val, float speed) {
 }
 
 Engine::FrameTask LoadingView::MainLoop() {
-    std::weak_ptr<bool> alive = AliveToken();
-    while (!alive.expired() && transform) {
+    Handle<LoadingView> self(this, lifeline());
+    while (self && transform) {
         float dt = Engine::Time::frameTime();
         if (isAppear) {
             canvasAlpha += dt * appearSpeed;

@@ -46,18 +46,6 @@ void OnEvent(Engine::Transform* t, EventTriggerType kind,
         Manager::UIEventSystem::Get(t->sceneObject())->AddEventListener(kind, std::move(callback));
 }
 
-// Moves a layout object out of the view into the world scene.
-void ToSceneRoot(Engine::Transform* t, Engine::Vec3 scale, Engine::Vec3 position) {
-    if (!t) return;
-    t->SetParent(nullptr, true);
-    t->SetLocalScale(scale);
-    t->SetPosition(position);
-}
-
-void DestroyObject(Engine::Transform* t) {
-    if (t) Engine::Destroy(t->sceneObject());
-}
-
 }  // namespace
 
 void MainView::BtnObject::CalculateScale(float val) {
@@ -83,10 +71,8 @@ void MainView::OnLoaded() {
     viewLogic->SetView(this);
     logic = viewLogic;
     title = RequireChild("Title/Sprite");
-    bg = RequireChild("BG");
-    ToSceneRoot(bg.Get(), {20.0f, 5.0f, 1.0f}, {0.0f, 0.0f, 2.0f});
-    Engine::SceneObject* efcObject = Engine::SceneObject::Create("Efc");
-    efc = efcObject->transform();
+    bg = ToSceneRoot(RequireChild("BG"), {20.0f, 5.0f, 1.0f}, {0.0f, 0.0f, 2.0f});
+    efc = OwnSceneObject(Engine::SceneObject::Create("Efc"))->transform();
     efc->SetPosition({0.0f, 0.0f, 1.0f});
     for (const char* name : {"Efc1", "Efc2"}) {
         if (Engine::Transform* e = RequireChild(name)) {
@@ -95,8 +81,7 @@ void MainView::OnLoaded() {
             e->SetLocalPosition({0.0f, -5.12f, 0.0f});
         }
     }
-    cloud = RequireChild("Cloud");
-    ToSceneRoot(cloud.Get(), Engine::Vec3::One(), {0.0f, 0.0f, 1.0f});
+    cloud = ToSceneRoot(RequireChild("Cloud"), Engine::Vec3::One(), {0.0f, 0.0f, 1.0f});
     preVal = 0.125f;
 
     Engine::Transform* scroll = RequireChild("ScrollRect");
@@ -137,6 +122,15 @@ void MainView::OnLoaded() {
     UpdateBtnScale();
     isPlayAnim = true;
     Manager::AudioManager::Instance().PlayMusic("music_main_view");
+}
+
+Engine::Transform* MainView::ToSceneRoot(Engine::Transform* t, Engine::Vec3 scale,
+                                         Engine::Vec3 position) {
+    if (DetachToScene(t)) {
+        t->SetLocalScale(scale);
+        t->SetPosition(position);
+    }
+    return t;
 }
 
 void MainView::SetInitBtnIndex(int index) {
@@ -231,9 +225,6 @@ void MainView::OnBtnRightClick(Engine::PointerEventData&) {
 void MainView::Destroy() {
     BaseView::Destroy();
     clr->SetMainViewBtnIndex(curBtnIndex);
-    DestroyObject(bg.Get());
-    DestroyObject(cloud.Get());
-    DestroyObject(efc.Get());
 }
 
 }  // namespace Game::Main::View

@@ -58,6 +58,8 @@ class MainView : public BaseView {
     void OnActivityClick(int k);
     // Slides by one arrow step and settles on the position nearest to where that lands.
     void StepBy(float delta);
+    // A piece of the layout moved out into the world scene behind the menu.
+    Engine::Transform* ToSceneRoot(Engine::Transform* t, Engine::Vec3 scale, Engine::Vec3 position);
     void UpdateBtnScale();
     void ChangeBtnIndex(int val);
 

@@ -61,7 +61,7 @@ SceneController::SceneController(Key key) : BaseController(key) {
 }
 
 SceneController::~SceneController() {
-    *alive_ = false;
+    lifeline_.End();
 }
 
 void SceneController::OnSplashViewClose() {
@@ -174,10 +174,10 @@ void SceneController::OnViewLoadError(Core::BaseEvent& evt) {
 template <class F>
 void SceneController::Defer(F step) {
     Client::Instance->StartTask(
-        [](SceneController* self, std::weak_ptr<bool> alive, F step) -> Engine::FrameTask {
+        [](View::Handle<SceneController> self, F step) -> Engine::FrameTask {
             co_await Engine::NextFrame();
-            if (auto a = alive.lock(); a && *a) step(*self);
-        }(this, alive_, std::move(step)));
+            if (self) step(*self.Get());
+        }(View::Handle<SceneController>(this, lifeline_), std::move(step)));
 }
 
 void SceneController::Recover(ViewType failed) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BaseController.h"
+#include "views/Handle.h"
 
 namespace Game::Core {
 class BaseEvent;
@@ -114,7 +115,7 @@ class SceneController : public BaseController {
     void OCEggView(bool val);
 
     // Lets a deferred recovery know the controller is still there.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    View::Lifeline lifeline_;
     bool curtainBroken_ = false;
 };
 

@@ -57,8 +57,8 @@ void SplashView::OnLoaded() {
 }
 
 Engine::FrameTask SplashView::MainLoop() {
-    std::weak_ptr<bool> alive = AliveToken();
-    auto gone = [&] { return alive.expired() || !transform; };
+    Handle<SplashView> self(this, lifeline());
+    auto gone = [&] { return !self || !transform; };
     while (!gone() && curX < endX) {
         curX += Engine::Time::fixedStep() * SPEED;
         KivTransform::SetXYZ(icon.Get(), curX, iconY, 0.0f);

@@ -27,13 +27,60 @@ struct TouchRecord {
     Engine::Vec2 touchPoint;
 };
 
+// The single finger that drives one actor (the bubble gun, the hen, the drawing finger, a
+// balloon): captured on its down, seen on each move, and let go in the completion step of the
+// first frame that brought no down or move from it. A lifted finger, a cancelled one and a frame
+// of twelve fingers or more all end the capture that way.
+class FingerCapture {
+  public:
+    static constexpr int kNone = -1;
+
+    int fingerId() const { return fingerId_; }
+    bool Held() const { return fingerId_ != kNone; }
+    // The captured finger had a down or a move in this frame's pass.
+    bool Seen() const { return seen_; }
+
+    // Before the poll: no finger seen yet.
+    void BeginPass() { seen_ = false; }
+    // A down: taken only while no finger is captured, or by the captured finger itself when
+    // orSame (the gun's stream restarts under the same finger). True when this finger holds it.
+    bool Capture(int id, bool orSame = false) {
+        if (Held() && !(orSame && id == fingerId_)) return false;
+        fingerId_ = id;
+        seen_ = true;
+        return true;
+    }
+    // A move: true, and the finger seen, only for the captured finger.
+    bool See(int id) {
+        if (!Held() || id != fingerId_) return false;
+        seen_ = true;
+        return true;
+    }
+    // The completion step: lets go of a captured finger not seen in this pass; true when it did,
+    // so the view ends the action.
+    bool ReleaseUnseen() {
+        if (!Held() || seen_) return false;
+        Release();
+        return true;
+    }
+    void Release() {
+        fingerId_ = kNone;
+        seen_ = false;
+    }
+
+  private:
+    int fingerId_ = kNone;
+    bool seen_ = false;
+};
+
 // The multi-touch pattern the activity views share: one record per finger id, a poll once per
 // frame that sorts the screen's touches into TouchDown, TouchMove and TouchUp calls on the view,
 // and the mouse as finger 0 on the editor platform. A view derives from it beside its view base
 // (View is the view itself) and provides
 //   void TouchDown(const Engine::Touch&), TouchMove(...), TouchUp(...)
-// and, if it needs them, BeforeTouchPoll() and AfterTouchPoll(), which run around the poll every
-// frame (the latter also while canTouch is clear). MaxFingerId is the highest finger id served.
+// and, if it needs them, overrides of BeforeTouchPoll() and AfterTouchPoll(), which run around
+// the poll every frame (the latter also while canTouch is clear). MaxFingerId is the highest
+// finger id served.
 template <class View, class Record, int MaxFingerId = 11>
 class TouchInput {
   public:
@@ -49,15 +96,14 @@ class TouchInput {
 
     // The per-frame poll, from the view's Tick.
     void UpdateTouch() {
-        View& view = static_cast<View&>(*this);
-        view.BeforeTouchPoll();
+        BeforeTouchPoll();
         if (canTouch) {
             if (BasicScript::ClientConfig::PLATFORM == BasicScript::PlatformType::Editor)
                 PollMouse();
             else
-                PollTouches(view);
+                PollTouches(static_cast<View&>(*this));
         }
-        view.AfterTouchPoll();
+        AfterTouchPoll();
     }
 
     // One emulated finger: type 0 pressed this frame, 1 held, 2 released; position in pixels.
@@ -76,18 +122,29 @@ class TouchInput {
         return {0, phase, {pos.x, pos.y}};
     }
 
-    // Hooks a view may hide with its own.
-    void BeforeTouchPoll() {}
-    void AfterTouchPoll() {}
+    // Around the poll: the view's per-frame preparation and completion steps. Virtual, so an
+    // override with a misspelled name does not compile.
+    virtual void BeforeTouchPoll() {}
+    virtual void AfterTouchPoll() {}
 
   protected:
-    // The common head of every handler: null for a finger id the view does not serve,
+    TouchInput() = default;
+    TouchInput(const TouchInput&) = default;
+    TouchInput& operator=(const TouchInput&) = default;
+    virtual ~TouchInput() = default;
+
+    // The finger's record as it is; null for a finger id the view does not serve.
+    Record* Served(const Engine::Touch& t) {
+        if (t.fingerId < 0 || t.fingerId > MaxFingerId) return nullptr;
+        return &touchEvtDatas[static_cast<std::size_t>(t.fingerId)];
+    }
+
+    // The common head of a down or a move: null for a finger id the view does not serve,
     // otherwise the finger's record with its world point updated.
     Record* RecordOf(const Engine::Touch& t) {
-        if (t.fingerId < 0 || t.fingerId > MaxFingerId) return nullptr;
-        Record& r = touchEvtDatas[static_cast<std::size_t>(t.fingerId)];
-        r.touchPoint = WorldPoint(t.position);
-        return &r;
+        Record* r = Served(t);
+        if (r) r->touchPoint = WorldPoint(t.position);
+        return r;
     }
 
     // Whether the UI took this finger's press (the emulated finger is the mouse pointer).

@@ -85,7 +85,7 @@ TEST_F(BalloonScene, AFullBalloonLetGoDriftsAwayAndATapPopsAFullOne) {
     Up(0, Stand(2));
     Up(1, ScreenOfWorld(at));
     ASSERT_GE(FramesUntil([&] { return balloon(2).state() == State::StateA; }), 0);
-    EXPECT_EQ(balloon(2).touchFingerId, -1);
+    EXPECT_EQ(balloon(2).touchFingerId(), -1);
     // Full again, flicked upwards and let go: it floats off the top without a pop.
     Down(2, Stand(2));
     ASSERT_GE(FramesUntil([&] { return balloon(2).state() == State::StateC; }), 0);
@@ -104,7 +104,7 @@ TEST_F(BalloonScene, TheFirstFingerOwnsABalloonAndTheBackButtonFingerNeverTakesO
     e.Step();
     Down(1, Stand(1));
     e.Step();
-    EXPECT_EQ(balloon(1).touchFingerId, 0);
+    EXPECT_EQ(balloon(1).touchFingerId(), 0);
     Up(1, Stand(1));
     e.Step(5);
     EXPECT_EQ(balloon(1).state(), State::StateB) << "the later finger lifting changes nothing";
@@ -120,7 +120,7 @@ TEST_F(BalloonScene, TheFirstFingerOwnsABalloonAndTheBackButtonFingerNeverTakesO
         e.Step();
     }
     EXPECT_EQ(balloon(0).state(), State::StateA);
-    EXPECT_EQ(balloon(0).touchFingerId, -1);
+    EXPECT_EQ(balloon(0).touchFingerId(), -1);
 }
 
 TEST_F(BalloonScene, ACancelledFingerLeavesNoBalloonSwellingAndNoSoundLooping) {
@@ -131,7 +131,7 @@ TEST_F(BalloonScene, ACancelledFingerLeavesNoBalloonSwellingAndNoSoundLooping) {
     EXPECT_EQ(balloon(0).anim(), Anim::Fly);
     ASSERT_GE(FramesUntil([&] { return balloon(0).state() == State::StateA; }), 0);
     EXPECT_FALSE(Events("audio.stop").empty());
-    EXPECT_EQ(balloon(0).touchFingerId, -1);
+    EXPECT_EQ(balloon(0).touchFingerId(), -1);
     Down(5, Stand(0));
     e.Step();
     EXPECT_EQ(balloon(0).state(), State::StateB) << "the same finger id takes it again";

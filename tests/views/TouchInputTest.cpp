@@ -24,8 +24,8 @@ struct Probe : TouchInput<Probe, TouchRecord> {
     void TouchDown(const Engine::Touch& t) { Note("down", t); }
     void TouchMove(const Engine::Touch& t) { Note("move", t); }
     void TouchUp(const Engine::Touch& t) { Note("up", t); }
-    void BeforeTouchPoll() { calls.push_back("before"); }
-    void AfterTouchPoll() { calls.push_back("after"); }
+    void BeforeTouchPoll() override { calls.push_back("before"); }
+    void AfterTouchPoll() override { calls.push_back("after"); }
     using TouchInput::RecordOf;
 };
 

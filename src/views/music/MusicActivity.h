@@ -9,39 +9,60 @@
 namespace Game::Main::View {
 
 // What the music activities (song keyboard, instruments, sound boards, band) share beyond every
-// activity's shell: their finger record, how they hit-test a finger against their buttons and
-// where they place touch effects.
-template <class View, class Base, int MaxFingerId>
-class MusicActivity : public ActivityShell<View, Base, MusicTouchEventData, MaxFingerId> {
+// activity's shell: how they hit-test a finger against their buttons, where they place touch
+// effects and which effect pools they have. Record is the view's finger record: the keyboard's
+// MusicTouchEventData, or one of the view's own (the sound boards' with downTouchBtn and no
+// lastTouchBtn, the instruments' whose Reset clears lastTouchBtn, the band's with isTouchUI
+// alone); each helper asks only for the fields it uses.
+template <class View, class Base, class Record, int MaxFingerId = 11>
+class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
   public:
-    using TouchEventData = MusicTouchEventData;
-    using ActivityShell<View, Base, MusicTouchEventData, MaxFingerId>::ActivityShell;
+    using TouchEventData = Record;
+    using ActivityShell<View, Base, Record, MaxFingerId>::ActivityShell;
 
   protected:
     // The common head of a press or a move: the finger's record with its scene and UI points
     // updated, or null for a finger id the view does not serve.
-    TouchEventData* TrackTouch(const Engine::Touch& t) {
-        TouchEventData* r = this->RecordOf(t);
+    Record* TrackTouch(const Engine::Touch& t) {
+        Record* r = this->RecordOf(t);
         if (r)
             r->touchUIPoint = Manager::UIManager::Instance().SceneToUIWorldPoint(
                 {t.position.x, t.position.y, 0.0f});
         return r;
     }
 
-    // The button under the finger's scene point, on the touch layer, or none.
-    void CheckTouchBtn(TouchEventData& r) {
-        r.isTouchDifBtn = false;
+    // The button under the finger's scene point, on the touch layer, or none; a record that
+    // remembers its last button (SetTouchBtn) also learns whether this one is another.
+    void CheckTouchBtn(Record& r) {
         Engine::BoxCollider* hit = this->TouchItemAt(r.touchPoint);
-        r.SetTouchBtn(hit ? hit->transform() : nullptr);
+        Engine::Transform* btn = hit ? hit->transform() : nullptr;
+        if constexpr (requires { r.SetTouchBtn(btn); }) {
+            r.isTouchDifBtn = false;
+            r.SetTouchBtn(btn);
+        } else {
+            r.touchBtn = btn;
+        }
     }
 
     // A note burst over the finger's button, else a firework where the finger is.
-    void ShowTouchEfc(const TouchEventData& r) {
+    void ShowTouchEfc(const Record& r) {
         if (Engine::Transform* btn = r.touchBtn.Get())
             MusicEffects::CreateNoteEffect(
                 Manager::UIManager::Instance().WorldToUIWorldPoint(btn->position()));
         else
             MusicEffects::CreateFireworksEffect({r.touchUIPoint.x, r.touchUIPoint.y, 0.0f});
+    }
+
+    // Hides "Effects" and registers the fireworks pool from it, and the three note pools when
+    // withNotes.
+    void InitMusicEffects(bool withNotes) {
+        Engine::Transform* effects = this->RequireChild("Effects");
+        if (!effects) return;
+        effects->sceneObject()->SetActive(false);
+        this->InitEffectPool(effects, MusicEffects::FireworksName());
+        if (!withNotes) return;
+        for (int n = 1; n <= MusicEffects::NOTE_NUM; ++n)
+            this->InitEffectPool(effects, MusicEffects::NoteName(n));
     }
 };
 

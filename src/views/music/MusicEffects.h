@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/math/Color.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Transform.h"
@@ -16,9 +18,9 @@ class MusicEffects {
     static constexpr float kNoteLifeTime = 1.8f;
     static constexpr float kFireworksLifeTime = 1.0f;
 
-    // Registers the pools from the templates under effects ("EfcFireworks", and "EfcNote1" to
-    // "EfcNote3" when withNotes); a missing template is logged and its pool left out.
-    static void InitPools(Engine::Transform* effects, bool withNotes);
+    // Pool names, made once: the trail spawns one every frame. k is 1 to NOTE_NUM.
+    static const std::string& FireworksName();
+    static const std::string& NoteName(int k);
     // pos is on the UI camera's world plane, where the pooled effects are drawn.
     static void CreateNoteEffect(Engine::Vec3 pos);
     static void CreateFireworksEffect(Engine::Vec3 pos);

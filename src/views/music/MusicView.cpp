@@ -35,32 +35,42 @@ int SongNumberOf(const std::string& name) {
 
 }  // namespace
 
-MusicView::MusicView(Controller::SceneController* clr) : MusicActivity(clr, "MusicView") {}
+// A song not decoded yet decodes on the cache's worker and starts when it is ready, a few
+// frames later; it is silent until a key is touched anyway, so nothing is lost but no frame
+// stalls.
+MusicView::MusicView(Controller::SceneController* clr)
+    : MusicActivity(clr, "MusicView"),
+      songs(
+          [] {
+              std::vector<std::vector<std::string>> sets;
+              for (const char* song : musics)
+                  sets.push_back({song});
+              return sets;
+          }(),
+          [](int song) {
+              Manager::AudioManager::Instance().PlayMusic(musics[static_cast<std::size_t>(song)]);
+          }) {}
 
 std::vector<std::string> MusicView::Clips() const {
     return {musics[static_cast<std::size_t>(selectMusicIndex)], "sound_touch"};
 }
 
 void MusicView::InitGame() {
-    Engine::SceneObject* panelObject = Engine::SceneObject::Create("Panel");
-    panel = panelObject->transform();
+    panel = OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
     Engine::Transform* prefabs = RequireChild("Prefabs");
     if (!prefabs) return;
     prefabs->sceneObject()->SetActive(false);
 
-    keyBG = RequireChild("Prefabs/KeyBG");
+    keyBG = DetachToScene(RequireChild("Prefabs/KeyBG"));
     if (keyBG) {
-        // Out of the canvas with its own local values, then placed in the scene.
-        keyBG->SetParent(nullptr, false);
         KivTransform::SetLocalScaleXYZ(keyBG.Get(), 1, 1, 1);
         KivTransform::SetXYZ(keyBG.Get(), 0.0f, -3.6f, 1.0f);
     }
     for (int n = 1; n <= MUSIC_NUM; ++n) {
-        Engine::Transform* bg = RequireChild("Prefabs/BG/" + std::to_string(n));
+        Engine::Transform* bg = DetachToScene(RequireChild("Prefabs/BG/" + std::to_string(n)));
         bgs.emplace_back(bg);
         anims.emplace_back(nullptr);
         if (!bg) continue;
-        bg->SetParent(nullptr, false);
         KivTransform::SetLocalScaleXYZ(bg, 1, 1, 1);
         KivTransform::SetXYZ(bg, 0.0f, 0.0f, 3.0f);
         anims.back() = Anim::ViewAnim::Attach(bg->sceneObject(), Anim::ViewAnim::Kind::Music, n);
@@ -115,7 +125,7 @@ void MusicView::PlaceKeys(Engine::Transform* templ, bool black) {
 }
 
 void MusicView::InitEffect() {
-    MusicEffects::InitPools(RequireChild("Effects"), true);
+    InitMusicEffects(true);
 }
 
 void MusicView::SetSelectMusic(int val) {
@@ -139,32 +149,8 @@ void MusicView::SetSelectMusic(int val) {
     SetMusicVolume(0.0f);
     IsPlayMusic(false);
     if (curAnim) curAnim->InitAnim();
-    StartSong(val);
-}
-
-// Each song decodes to tens of megabytes, so only the chosen one is kept. A song not decoded
-// yet decodes on the cache's worker and starts when it is ready, a few frames later; it is
-// silent until a key is touched anyway, so nothing is lost but no frame stalls.
-void MusicView::StartSong(int val) {
-    Manager::AudioManager& audio = Manager::AudioManager::Instance();
-    const char* name = musics[static_cast<std::size_t>(val)];
-    songDecode = audio.PreloadClips({name});
-    pendingSong = val;
-    if (!songDecode->IsDone()) {
-        // Not the previous song going on under the new scene meanwhile.
-        audio.StopMusic();
-        return;
-    }
-    PlayPendingSong();
-}
-
-void MusicView::PlayPendingSong() {
-    Manager::AudioManager& audio = Manager::AudioManager::Instance();
-    audio.PlayMusic(musics[static_cast<std::size_t>(pendingSong)]);
-    for (int i = 0; i < MUSIC_NUM; ++i)
-        if (i != pendingSong) audio.ReleaseClip(musics[static_cast<std::size_t>(i)]);
-    pendingSong = -1;
-    songDecode.reset();
+    // Not the previous song going on under the new scene while this one decodes.
+    if (!songs.Choose(val)) Manager::AudioManager::Instance().StopMusic();
 }
 
 void MusicView::IsPlayMusic(bool val) {
@@ -177,13 +163,8 @@ void MusicView::SetMusicVolume(float val) {
     Manager::AudioManager::Instance().SetMusicVolume(val);
 }
 
-void MusicView::Tick() {
-    BaseView::Tick();
-    if (pendingSong >= 0 && songDecode && songDecode->IsDone()) PlayPendingSong();
-    UpdateTouch();
-}
-
 void MusicView::BeforeTouchPoll() {
+    songs.Poll();
     isTouched = false;
     touchBtnCounter = 0;
     for (TouchEventData& r : touchEvtDatas)
@@ -243,10 +224,10 @@ void MusicView::TouchMove(const Engine::Touch& t) {
 }
 
 void MusicView::TouchUp(const Engine::Touch& t) {
-    if (t.fingerId < 0 || t.fingerId > kMusicViewMaxFinger) return;
-    TouchEventData& r = touchEvtDatas[static_cast<std::size_t>(t.fingerId)];
-    r.touchBtn = nullptr;
-    r.isTouchUI = false;
+    TouchEventData* r = Served(t);
+    if (!r) return;
+    r->touchBtn = nullptr;
+    r->isTouchUI = false;
 }
 
 void MusicView::UpdateTouchCounter(const TouchEventData& r) {
@@ -270,10 +251,6 @@ void MusicView::UpdateTouchBtn() {
 void MusicView::Destroy() {
     CommonView::Destroy();
     Manager::AudioManager::Instance().StopMusic();
-    if (panel) Engine::Destroy(panel->sceneObject());
-    if (keyBG) Engine::Destroy(keyBG->sceneObject());
-    for (auto& bg : bgs)
-        if (bg) Engine::Destroy(bg->sceneObject());
     bgs.clear();
     anims.clear();
     curAnim = nullptr;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/input/Touch.h"
-#include "platform/loop/AsyncOperation.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
+#include "views/ClipSet.h"
 #include "views/CommonView.h"
 #include "views/music/MusicActivity.h"
 
@@ -24,7 +24,8 @@ class ViewAnim;
 // Six fingers play the keyboard: ids 0 to 5.
 inline constexpr int kMusicViewMaxFinger = 5;
 
-class MusicView : public MusicActivity<MusicView, CommonView, kMusicViewMaxFinger> {
+class MusicView
+    : public MusicActivity<MusicView, CommonView, MusicTouchEventData, kMusicViewMaxFinger> {
   public:
     static constexpr int MUSIC_NUM = 6;
     static constexpr int WHITE_NUM = 21;
@@ -42,19 +43,18 @@ class MusicView : public MusicActivity<MusicView, CommonView, kMusicViewMaxFinge
 
     explicit MusicView(Controller::SceneController* clr);
 
-    void Tick() override;
     void Destroy() override;
 
     void TouchDown(const Engine::Touch& t);
     void TouchMove(const Engine::Touch& t);
     void TouchUp(const Engine::Touch& t);
-    void BeforeTouchPoll();
-    void AfterTouchPoll();
+    void BeforeTouchPoll() override;
+    void AfterTouchPoll() override;
 
     // The loading steps of the shared shape.
     void InitGame();
-    void InitEffect();
-    void SelectChoice() { SetSelectMusic(selectMusicIndex); }
+    void InitEffect() override;
+    void SelectChoice() override { SetSelectMusic(selectMusicIndex); }
 
     void SetSelectMusic(int val);
 
@@ -78,16 +78,13 @@ class MusicView : public MusicActivity<MusicView, CommonView, kMusicViewMaxFinge
     // The 21 white keys left to right, then the 15 black ones.
     std::vector<MusicButton> btns;
     std::vector<Engine::Ref<Engine::Transform>> musicBtns;
-    // The chosen song while it decodes (-1: none waiting), and its decode.
-    int pendingSong = -1;
-    std::shared_ptr<const Engine::AsyncOperation> songDecode;
+    // One song per choice: each decodes to tens of megabytes, so only the chosen one is kept.
+    ClipSet songs;
 
   protected:
     std::vector<std::string> Clips() const override;
 
   private:
-    void StartSong(int val);
-    void PlayPendingSong();
     void IsPlayMusic(bool val);
     void SetMusicVolume(float val);
     void UpdateTouchCounter(const TouchEventData& r);

@@ -33,8 +33,7 @@ Engine::SpriteRenderer* SpriteOf(Engine::Transform* t) {
 }  // namespace
 
 void BalloonObject::Init(BalloonView* view, Engine::Vec3 point, std::string efcName) {
-    view_ = view;
-    viewAlive_ = view->AliveToken();
+    view_ = Handle<BalloonView>(view, view->lifeline());
     efcName_ = std::move(efcName);
     originalPoint_ = point;
     sceneObject()->SetLayer(Game::Const::LayerConst::TOUCH_ITEM);
@@ -99,19 +98,18 @@ void BalloonObject::SetTouchId(int val) {
         Explode({p.x, p.y + 2.0f, p.z - 1.0f});
         return;
     }
-    if (state_ != State::StateA || touchFingerId != -1 || viewAlive_.expired()) return;
-    touchFingerId = val;
-    isTouched = true;
+    BalloonView* view = view_.Get();
+    if (state_ != State::StateA || !view || !finger_.Capture(val)) return;
     SetState(State::StateB);
-    touchZ_ = view_->curBallonZ;
-    view_->curBallonZ -= 0.00001f;
-    if (view_->curBallonZ < -2.0f) view_->curBallonZ = -1.0f;
+    touchZ_ = view->curBallonZ;
+    view->curBallonZ -= 0.00001f;
+    if (view->curBallonZ < -2.0f) view->curBallonZ = -1.0f;
     Play("sound_balloon_add", true);
 }
 
 void BalloonObject::UpdateState() {
     if (state_ == State::StateA) return;
-    if (touchFingerId != -1 && isTouched) {
+    if (finger_.Held() && finger_.Seen()) {
         if (state_ == State::StateB) {
             scale_ += Engine::Time::frameTime() / maxScale;
             if (scale_ >= maxScale) {
@@ -126,7 +124,7 @@ void BalloonObject::UpdateState() {
     if (anim_ != AnimType::None) return;
     // The finger is gone, lifted or cancelled: the balloon no longer belongs to it, so a later
     // finger with the same id cannot take it mid-flight.
-    touchFingerId = -1;
+    finger_.Release();
     if (state_ == State::StateB) {
         PlayFlyAnim();
         Play("sound_balloon_fly", true);
@@ -163,7 +161,7 @@ void BalloonObject::Tick() {
             transform()->SetPosition(originalPoint_);
             SetScale(1.0f);
             // Back on its stand free: a finger that held it when it popped does not drag it off.
-            touchFingerId = -1;
+            finger_.Release();
             SetState(State::StateA);
         }
     }
@@ -183,7 +181,7 @@ void BalloonObject::Tick() {
     }
     if (anim_ == AnimType::Float) TickFloat(dt);
     if (anim_ == AnimType::Fly) TickFly(dt);
-    if (anim_ == AnimType::None && touchFingerId != -1) FollowFinger(dt);
+    if (anim_ == AnimType::None && finger_.Held()) FollowFinger(dt);
 }
 
 void BalloonObject::TickFloat(float dt) {

@@ -10,6 +10,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
+#include "views/Handle.h"
+#include "views/TouchInput.h"
 
 namespace Game::Manager {
 class AudioPlayer;
@@ -32,14 +34,21 @@ class BalloonObject : public Engine::ComponentT<BalloonObject> {
     enum class State { StateA = 0, StateB = 1, StateC = 2, StateD = 3 };
     enum class AnimType { None = 0, Fly = 1, Float = 2 };
 
-    // A finger held this balloon during the current frame; the view clears it every frame.
-    bool isTouched = false;
-    int touchFingerId = -1;
     // The holding finger's last world position, z 0.
     Engine::Vec3 touchPoint;
 
     void Init(BalloonView* view, Engine::Vec3 point, std::string efcName);
     void SetTouchId(int val);
+    // The finger that holds the balloon, -1 when none.
+    int touchFingerId() const { return finger_.fingerId(); }
+    // The holding finger was seen during the current frame's touch pass.
+    bool isTouched() const { return finger_.Seen(); }
+    // Before each frame's touch pass: no finger seen yet.
+    void BeginTouchPass() { finger_.BeginPass(); }
+    // A move of this finger; true (and the finger seen) when it holds the balloon.
+    bool SeeFinger(int fingerId) { return finger_.See(fingerId); }
+    // The holding finger lifted.
+    void ReleaseFinger() { finger_.Release(); }
     // The finger's part of the frame, after the view's touch pass.
     void UpdateState();
     // Pops now, with the effect at point.
@@ -84,9 +93,8 @@ class BalloonObject : public Engine::ComponentT<BalloonObject> {
     float fullAnimTimer_ = 0.0f;
     float floatSpeedX_ = 0.0f, floatSpeedY_ = 0.0f;
     float disapperTimer_ = 0.0f;
-    // The owning view, valid while viewAlive_ has not expired.
-    BalloonView* view_ = nullptr;
-    std::weak_ptr<bool> viewAlive_;
+    Handle<BalloonView> view_;
+    FingerCapture finger_;
     std::shared_ptr<Game::Manager::AudioPlayer> audioPlayer_;
 };
 

@@ -1,7 +1,6 @@
 #include "views/play/BalloonView.h"
 
 #include "platform/scene/Scene.h"
-#include "services/GamePoolManager.h"
 #include "views/play/BalloonObject.h"
 
 namespace Game::Main::View {
@@ -19,16 +18,13 @@ void BalloonView::InitGame() {
     Engine::Transform* prefabs = RequireChild("Prefabs");
     if (!prefabs) return;
     prefabs->sceneObject()->SetActive(false);
-    bg = RequireChild("Prefabs/BG");
-    if (bg) {
-        // Out of the canvas with its layout scale, not the canvas's.
-        bg->SetParent(nullptr, false);
-        bg->SetPosition({0.0f, 0.0f, 4.0f});
-    }
+    bg = DetachToScene(RequireChild("Prefabs/BG"));
+    if (bg) bg->SetPosition({0.0f, 0.0f, 4.0f});
     Engine::Transform* templ = RequireChild(std::string("Prefabs/") + balloonName);
     if (!templ) return;
     for (const Engine::Vec3& point : balloonPoints) {
-        Engine::SceneObject* copy = Engine::SceneObject::Instantiate(*templ->sceneObject());
+        Engine::SceneObject* copy =
+            OwnSceneObject(Engine::SceneObject::Instantiate(*templ->sceneObject()));
         if (!copy) continue;
         copy->SetActive(true);
         auto* balloon = copy->AddComponent<BalloonObject>();
@@ -38,19 +34,12 @@ void BalloonView::InitGame() {
 }
 
 void BalloonView::InitEffect() {
-    Engine::Transform* efc = RequireChild(std::string("Effects/") + efcExplodeName);
-    if (efc)
-        Manager::GamePoolManager::Instance().InitTemplatePool(efcExplodeName, efc, 1, 120, 100, 10);
-}
-
-void BalloonView::Tick() {
-    BaseView::Tick();
-    UpdateTouch();
+    InitEffectPool(RequireChild("Effects"), efcExplodeName);
 }
 
 void BalloonView::BeforeTouchPoll() {
     for (auto& b : balloons)
-        if (b) b->isTouched = false;
+        if (b) b->BeginTouchPass();
 }
 
 void BalloonView::AfterTouchPoll() {
@@ -75,29 +64,26 @@ void BalloonView::TouchMove(const Engine::Touch& t) {
     TouchEventData* r = RecordOf(t);
     if (!r || r->isTouchUI) return;
     if (BalloonObject* balloon = HeldBy(t.fingerId)) {
-        balloon->isTouched = true;
+        balloon->SeeFinger(t.fingerId);
         balloon->touchPoint = {r->touchPoint.x, r->touchPoint.y, 0.0f};
     }
 }
 
 void BalloonView::TouchUp(const Engine::Touch& t) {
-    if (t.fingerId < 0 || t.fingerId >= TOUCH_NUM) return;
-    if (touchEvtDatas[static_cast<std::size_t>(t.fingerId)].isTouchUI) return;
-    if (BalloonObject* balloon = HeldBy(t.fingerId)) balloon->touchFingerId = -1;
+    TouchEventData* r = Served(t);
+    if (!r || r->isTouchUI) return;
+    if (BalloonObject* balloon = HeldBy(t.fingerId)) balloon->ReleaseFinger();
 }
 
 BalloonObject* BalloonView::HeldBy(int fingerId) {
     for (auto& b : balloons)
-        if (b && b->touchFingerId == fingerId) return b.Get();
+        if (b && b->touchFingerId() == fingerId) return b.Get();
     return nullptr;
 }
 
 void BalloonView::Destroy() {
     CommonView::Destroy();
-    for (auto& b : balloons)
-        if (BalloonObject* balloon = b.Get()) Engine::DestroyImmediate(balloon->sceneObject());
     balloons.clear();
-    if (bg) Engine::Destroy(bg->sceneObject());
 }
 
 }  // namespace Game::Main::View

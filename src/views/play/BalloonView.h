@@ -34,17 +34,16 @@ class BalloonView : public ActivityShell<BalloonView, CommonView, BalloonTouchEv
     // The depth handed to the next balloon a finger takes, so it draws in front.
     float curBallonZ = -1.0f;
 
-    void Tick() override;
     void Destroy() override;
 
     void TouchDown(const Engine::Touch& t);
     void TouchMove(const Engine::Touch& t);
     void TouchUp(const Engine::Touch& t);
-    void BeforeTouchPoll();
-    void AfterTouchPoll();
+    void BeforeTouchPoll() override;
+    void AfterTouchPoll() override;
     // The loading steps of every activity.
     void InitGame();
-    void InitEffect();
+    void InitEffect() override;
 
     const std::vector<Engine::Ref<Component::BalloonObject>>& Balloons() const { return balloons; }
 
