@@ -56,7 +56,8 @@ void BaseView::Tick() {
 }
 
 void BaseView::Open() {
-    if (!rootObject) {
+    // The root exists while the clips still decode, but the view is not wired until OnLoaded.
+    if (!rootObject || !isInitComplete) {
         if (isLoad) return;
         isLoad = true;
         Load();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ViewsFixture.h"
 #include "core/ViewEvent.h"
@@ -19,8 +21,10 @@ class ProbeView : public BaseView {
     ProbeView() : BaseView(LayoutPathFor("LoadingView")) { viewName = "LoadingView"; }
     void OnLoaded() override { ++loaded; }
     void OnEscapeKeyDown() override { ++escapes; }
+    std::vector<std::string> Clips() const override { return clips; }
     int loaded = 0;
     int escapes = 0;
+    std::vector<std::string> clips;
 };
 
 class ViewBase : public ViewsFixture {
@@ -55,8 +59,17 @@ class ViewBase : public ViewsFixture {
 };
 
 TEST_F(ViewBase, TwoOpensWhileLoadingMakeOneLoadAndOneOpen) {
+    // Its sound decodes for longer than its layout loads: the root exists for a while before
+    // the view is wired, and an Open then must still wait.
+    view.clips = {"sound_touch"};
+    Engine::ClipPreloader::SetFixedFrames(20);
     view.Open();
+    ASSERT_TRUE(StepUntil([&] { return view.rootObject != nullptr; }, 60));
+    ASSERT_FALSE(view.IsInitComplete());
     view.Open();
+    EXPECT_EQ(opens, 0) << "opened before it was wired";
+    EXPECT_EQ(view.loaded, 0);
+    EXPECT_FALSE(view.IsOpen());
     ASSERT_TRUE(StepUntil([&] { return view.IsOpen(); }, 60));
     e.Step(5);
     EXPECT_EQ(opens, 1);
