@@ -99,6 +99,26 @@ TEST_F(BalloonScene, AFullBalloonLetGoDriftsAwayAndATapPopsAFullOne) {
     EXPECT_EQ(Events("audio.sound", "clip", "sound_balloon_explode").size(), 1u);
 }
 
+TEST_F(BalloonScene, AFullBalloonPoppedNearTheTopIsBackAfterOneSecond) {
+    Down(0, Stand(1));
+    ASSERT_GE(FramesUntil([&] { return balloon(1).state() == State::StateC; }), 0);
+    // Flicked hard upwards and let go: it drifts up fast.
+    Engine::InputFeed::FingerMove(0, ScreenOfWorld({0.1f, 3.0f, 0.0f}));
+    e.Step();
+    Up(0, ScreenOfWorld({0.1f, 3.0f, 0.0f}));
+    e.Step();
+    ASSERT_EQ(balloon(1).anim(), Anim::Float);
+    ASSERT_GE(FramesUntil([&] { return balloon(1).transform()->position().y > 3.8f; }), 0);
+    ASSERT_EQ(balloon(1).state(), State::StateC);
+    Down(1, ScreenOfWorld(balloon(1).transform()->position()));
+    e.Step();
+    ASSERT_EQ(balloon(1).state(), State::StateD) << "the tap popped it";
+    Up(1, ScreenOfWorld(balloon(1).transform()->position()));
+    int back = FramesUntil([&] { return balloon(1).state() == State::StateA; });
+    EXPECT_NEAR(back * kFrame, 1.0, 2 * kFrame);
+    EXPECT_EQ(Events("audio.sound", "clip", "sound_balloon_explode").size(), 1u);
+}
+
 TEST_F(BalloonScene, TheFirstFingerOwnsABalloonAndTheBackButtonFingerNeverTakesOne) {
     Down(0, Stand(1));
     e.Step();

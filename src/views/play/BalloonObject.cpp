@@ -226,6 +226,9 @@ void BalloonObject::FollowFinger(float dt) {
 
 void BalloonObject::Explode(Engine::Vec3 point) {
     SetState(State::StateD);
+    // A popped balloon stops where it is: drifting on hidden, it would cross the top and be
+    // sent away a second time, coming back late.
+    anim_ = AnimType::None;
     // Pooled effects live under the canvas and are drawn by the UI camera: the pop goes where
     // the scene point is on the screen.
     Engine::Vec3 at = Game::Manager::UIManager::Instance().WorldToUIWorldPoint(point);
