@@ -28,8 +28,9 @@ bool InitPool(const std::string& owner, Engine::Transform* holder, const std::st
               PoolNumbers numbers = kEffectPool);
 
 // Takes an actor from a pool. It is held by Ref, never by pointer: the Ref turns null when the
-// controller empties the pools on leaving the screen, so nothing touches an actor that is gone.
-// Null when the pool has none to give or its template lacks a T.
+// controller empties the pools on leaving the screen, so nothing touches an actor that is gone
+// (one merely returned to its pool stays valid and may be handed out again). Null when the pool
+// has none to give or its template lacks a T.
 template <class T>
 Engine::Ref<T> SpawnActor(const std::string& pool) {
     Engine::Transform* t = Manager::GamePoolManager::Instance().Spawn(pool);

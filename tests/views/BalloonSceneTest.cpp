@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ViewsFixture.h"
+#include "views/ActorPools.h"
 #include "views/LoadingView.h"
 #include "views/MainView.h"
 #include "views/play/BalloonObject.h"
@@ -180,6 +181,18 @@ TEST_F(BalloonScene, TheBackButtonReturnsToTheMenuOnTheBalloonButton) {
     ASSERT_TRUE(StepUntil([&] { return Opened("MainView"); }));
     EXPECT_EQ(clr().balloonView, nullptr);
     EXPECT_EQ(clr().mainView->CurBtnIndex(), 6);
+}
+
+TEST_F(BalloonScene, APooledActorIsHeldByARefThatTurnsNullWhenThePoolsAreEmptied) {
+    Engine::Ref<Engine::SpriteRenderer> pop =
+        Game::Main::View::SpawnActor<Engine::SpriteRenderer>(BalloonView::efcExplodeName);
+    ASSERT_TRUE(pop);
+    EXPECT_FALSE(Game::Main::View::SpawnActor<Engine::SpriteRenderer>("NoSuchPool"));
+    EXPECT_FALSE(Game::Main::View::SpawnActor<BalloonObject>(BalloonView::efcExplodeName))
+        << "its template carries no balloon";
+    Game::Manager::GamePoolManager::Instance().ClearPerfabPool();
+    e.Step();
+    EXPECT_FALSE(pop);
 }
 
 class BalloonWithoutStateB : public ViewsFixture {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ViewsFixture.h"
 #include "core/ViewEvent.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
 #include "services/UIManager.h"
 #include "views/BaseView.h"
 
@@ -19,7 +21,20 @@ using Game::Main::View::BaseView;
 class ProbeView : public BaseView {
   public:
     ProbeView() : BaseView(LayoutPathFor("LoadingView")) { viewName = "LoadingView"; }
-    void OnLoaded() override { ++loaded; }
+    void OnLoaded() override {
+        ++loaded;
+        if (!takeOut) return;
+        Engine::Transform* icon = GetChild("Icon");
+        iconLocal = {icon->localPosition(), icon->localScale()};
+        detached = DetachToScene(icon);
+        made = OwnSceneObject(Engine::SceneObject::Create("Beside"));
+        EXPECT_EQ(DetachToScene(nullptr), nullptr);
+        EXPECT_EQ(OwnSceneObject(nullptr), nullptr);
+    }
+    bool takeOut = false;
+    std::pair<Engine::Vec3, Engine::Vec3> iconLocal;
+    Engine::Ref<Engine::Transform> detached;
+    Engine::Ref<Engine::SceneObject> made;
     void OnEscapeKeyDown() override { ++escapes; }
     std::vector<std::string> Clips() const override { return clips; }
     int loaded = 0;
@@ -121,6 +136,22 @@ TEST_F(ViewBase, DestroyTearsTheRootDownAndAViewDestroyedWhileLoadingStaysEmpty)
     e.Step(30);
     EXPECT_EQ(view.rootObject, nullptr);
     EXPECT_EQ(Events("view.destroy", "view", "LoadingView").size(), 1u);
+}
+
+TEST_F(ViewBase, WhatAViewTakesOutOfItsRootGoesWithIt) {
+    view.takeOut = true;
+    view.Open();
+    ASSERT_TRUE(StepUntil([&] { return view.IsOpen(); }, 60));
+    ASSERT_TRUE(view.detached);
+    EXPECT_EQ(view.detached->parent(), nullptr);
+    EXPECT_EQ(view.detached->localPosition(), view.iconLocal.first) << "the layout's own values";
+    EXPECT_EQ(view.detached->localScale(), view.iconLocal.second);
+    ASSERT_TRUE(view.made);
+    view.Destroy();
+    EXPECT_FALSE(view.made->activeSelf()) << "neither ticks nor draws until it is gone";
+    e.Step();
+    EXPECT_FALSE(view.detached);
+    EXPECT_FALSE(view.made);
 }
 
 TEST_F(ViewBase, GetChildFindsPathsAndAnswersNullWithoutARoot) {

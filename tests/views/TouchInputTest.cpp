@@ -105,3 +105,107 @@ TEST_F(TouchPoll, TheEditorPlaysTheMouseAsFingerZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using Game::Main::View::FingerCapture;
+
+// The shape of a view whose one actor follows one finger: what the actor did each frame.
+struct CaptureProbe : TouchInput<CaptureProbe, TouchRecord> {
+    FingerCapture capture;
+    std::vector<std::string> calls;
+    void TouchDown(const Engine::Touch& t) {
+        if (RecordOf(t) && capture.Capture(t.fingerId))
+            calls.push_back("take" + std::to_string(t.fingerId));
+    }
+    void TouchMove(const Engine::Touch& t) {
+        if (RecordOf(t) && capture.See(t.fingerId))
+            calls.push_back("drag" + std::to_string(t.fingerId));
+    }
+    void TouchUp(const Engine::Touch&) {}
+    void BeforeTouchPoll() override { capture.BeginPass(); }
+    void AfterTouchPoll() override {
+        if (capture.ReleaseUnseen()) calls.push_back("release");
+    }
+};
+
+class CapturePoll : public ViewsFixture {
+  protected:
+    void SetUp() override {
+        startScreens = false;
+        ViewsFixture::SetUp();
+        e.Step();
+        probe.canTouch = true;
+    }
+    Calls Frame() {
+        e.Step();
+        probe.calls.clear();
+        probe.UpdateTouch();
+        return probe.calls;
+    }
+    CaptureProbe probe;
+};
+
+TEST_F(CapturePoll, TheCapturedFingerDrivesTheActorUntilAFrameWithoutIt) {
+    using Feed = Engine::InputFeed;
+    struct Case {
+        const char* name;
+        // What happens to finger 2, held and captured, in the frame that must end the capture.
+        void (*end)(CaptureProbe&);
+    };
+    const Case cases[] = {
+        {"lifted",
+         [](CaptureProbe&) {
+             Feed::FingerUp(2, {400, 400});
+         }},
+        {"cancelled",
+         [](CaptureProbe&) {
+             Feed::FingerCancel(2, {400, 400});
+         }},
+        {"a palm of twelve",
+         [](CaptureProbe&) {
+             for (int id = 3; id < 14; ++id)
+                 Feed::FingerDown(id, {50.0f * static_cast<float>(id), 200});
+         }},
+        {"input switched off", [](CaptureProbe& p) { p.canTouch = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed::FingerDown(2, {400, 400});
+        EXPECT_EQ(Frame(), (Calls{"take2"}));
+        Feed::FingerDown(5, {600, 400});
+        EXPECT_EQ(Frame(), (Calls{"drag2"})) << "a second finger takes nothing";
+        c.end(probe);
+        EXPECT_EQ(Frame(), (Calls{"release"}));
+        EXPECT_FALSE(probe.capture.Held());
+        // Every finger off the glass before the next case.
+        probe.canTouch = true;
+        for (int id = 0; id < 14; ++id)
+            Feed::FingerUp(id, {0, 0});
+        Frame();
+        Frame();
+        EXPECT_EQ(Frame(), Calls{}) << "no finger, no action";
+    }
+}
+
+TEST(FingerCapture, TakesAFreeActorAndTheSameFingerOnlyWhereAllowed) {
+    FingerCapture c;
+    EXPECT_FALSE(c.See(0)) << "nothing is captured yet";
+    EXPECT_FALSE(c.ReleaseUnseen());
+    ASSERT_TRUE(c.Capture(4));
+    EXPECT_FALSE(c.Capture(7)) << "held by another finger";
+    EXPECT_FALSE(c.Capture(4)) << "the same finger again, where a view does not allow it";
+    EXPECT_TRUE(c.Capture(4, true)) << "and where it does (the gun restarts its stream)";
+    EXPECT_FALSE(c.Capture(7, true));
+    c.BeginPass();
+    EXPECT_FALSE(c.See(7));
+    EXPECT_FALSE(c.Seen());
+    EXPECT_TRUE(c.See(4));
+    EXPECT_FALSE(c.ReleaseUnseen()) << "seen in this pass";
+    c.BeginPass();
+    EXPECT_TRUE(c.ReleaseUnseen());
+    EXPECT_EQ(c.fingerId(), FingerCapture::kNone);
+    EXPECT_TRUE(c.Capture(7));
+}
+
+}  // namespace
