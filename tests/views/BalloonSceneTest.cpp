@@ -30,6 +30,15 @@ class BalloonScene : public ViewsFixture {
         Engine::Vec3 p = BalloonView::balloonPoints[static_cast<std::size_t>(i)];
         return ScreenOfWorld({p.x, p.y + 0.1f, 0.0f});
     }
+    // Holds balloon i with a finger until it is full, flicks it to a world point and lets go.
+    void FillAndFlick(int i, int finger, Engine::Vec3 to) {
+        Down(finger, Stand(i));
+        ASSERT_GE(FramesUntil([&] { return balloon(i).state() == State::StateC; }), 0);
+        Engine::InputFeed::FingerMove(finger, ScreenOfWorld(to));
+        e.Step();
+        Up(finger, ScreenOfWorld(to));
+        e.Step();
+    }
     std::vector<std::string> Played() {
         std::vector<std::string> out;
         for (const auto& l : Events("audio.play"))
@@ -88,12 +97,7 @@ TEST_F(BalloonScene, AFullBalloonLetGoDriftsAwayAndATapPopsAFullOne) {
     ASSERT_GE(FramesUntil([&] { return balloon(2).state() == State::StateA; }), 0);
     EXPECT_EQ(balloon(2).touchFingerId(), -1);
     // Full again, flicked upwards and let go: it floats off the top without a pop.
-    Down(2, Stand(2));
-    ASSERT_GE(FramesUntil([&] { return balloon(2).state() == State::StateC; }), 0);
-    Engine::InputFeed::FingerMove(2, ScreenOfWorld({3.3f, 1.0f, 0.0f}));
-    e.Step();
-    Up(2, ScreenOfWorld({3.3f, 1.0f, 0.0f}));
-    e.Step();
+    FillAndFlick(2, 2, {3.3f, 1.0f, 0.0f});
     EXPECT_EQ(balloon(2).anim(), Anim::Float);
     ASSERT_GE(FramesUntil([&] { return balloon(2).state() == State::StateD; }), 0);
     EXPECT_GT(balloon(2).transform()->position().y, 5.4f);
@@ -101,13 +105,8 @@ TEST_F(BalloonScene, AFullBalloonLetGoDriftsAwayAndATapPopsAFullOne) {
 }
 
 TEST_F(BalloonScene, AFullBalloonPoppedNearTheTopIsBackAfterOneSecond) {
-    Down(0, Stand(1));
-    ASSERT_GE(FramesUntil([&] { return balloon(1).state() == State::StateC; }), 0);
     // Flicked hard upwards and let go: it drifts up fast.
-    Engine::InputFeed::FingerMove(0, ScreenOfWorld({0.1f, 3.0f, 0.0f}));
-    e.Step();
-    Up(0, ScreenOfWorld({0.1f, 3.0f, 0.0f}));
-    e.Step();
+    FillAndFlick(1, 0, {0.1f, 3.0f, 0.0f});
     ASSERT_EQ(balloon(1).anim(), Anim::Float);
     ASSERT_GE(FramesUntil([&] { return balloon(1).transform()->position().y > 3.8f; }), 0);
     ASSERT_EQ(balloon(1).state(), State::StateC);

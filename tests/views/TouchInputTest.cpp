@@ -29,7 +29,9 @@ struct Probe : TouchInput<Probe, TouchRecord> {
     using TouchInput::RecordOf;
 };
 
-class TouchPoll : public ViewsFixture {
+// A probe that writes down its calls, polled by hand with input switched on.
+template <class P>
+class PollOf : public ViewsFixture {
   protected:
     void SetUp() override {
         startScreens = false;
@@ -48,8 +50,10 @@ class TouchPoll : public ViewsFixture {
         probe.UpdateTouch();
         return probe.calls;
     }
-    Probe probe;
+    P probe;
 };
+
+class TouchPoll : public PollOf<Probe> {};
 
 using Calls = std::vector<std::string>;
 
@@ -129,22 +133,7 @@ struct CaptureProbe : TouchInput<CaptureProbe, TouchRecord> {
     }
 };
 
-class CapturePoll : public ViewsFixture {
-  protected:
-    void SetUp() override {
-        startScreens = false;
-        ViewsFixture::SetUp();
-        e.Step();
-        probe.canTouch = true;
-    }
-    Calls Frame() {
-        e.Step();
-        probe.calls.clear();
-        probe.UpdateTouch();
-        return probe.calls;
-    }
-    CaptureProbe probe;
-};
+class CapturePoll : public PollOf<CaptureProbe> {};
 
 TEST_F(CapturePoll, TheCapturedFingerDrivesTheActorUntilAFrameWithoutIt) {
     using Feed = Engine::InputFeed;
