@@ -194,6 +194,26 @@ TEST_F(BalloonScene, APooledActorIsHeldByARefThatTurnsNullWhenThePoolsAreEmptied
     EXPECT_FALSE(pop);
 }
 
+TEST_F(BalloonScene, LeavingWhileABalloonSwellsLeavesNoSoundLooping) {
+    Down(0, Stand(1));
+    e.Step(10);
+    ASSERT_EQ(balloon(1).state(), State::StateB);
+    Engine::Ref<Engine::AudioSource> swelling;
+    for (const auto& p : Game::Manager::AudioManager::Instance().audioSources)
+        if (p && p->source && p->source->isPlaying()) swelling = p->source;
+    ASSERT_TRUE(swelling);
+    ASSERT_TRUE(swelling->loop());
+    Engine::Transform* back = view().GetChild("BtnBack");
+    Engine::Vec3 b =
+        Game::Manager::UIManager::Instance().uiCamera->WorldToScreenPoint(back->position());
+    Down(1, {b.x, b.y});
+    e.Step();
+    Up(1, {b.x, b.y});
+    ASSERT_TRUE(StepUntil([&] { return Opened("MainView"); }));
+    e.Step(30);
+    EXPECT_FALSE(swelling && swelling->isPlaying()) << "the swelling sound plays on in the menu";
+}
+
 class BalloonWithoutStateB : public ViewsFixture {
   protected:
     std::filesystem::path DataFolder() override {
