@@ -25,6 +25,8 @@ const BrokenCase kCases[] = {
      "malformed SVG"},
     {"SVG sized in mm", "sprites/testsheet/ball.svg",
      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10mm\" height=\"10mm\"/>", "in px"},
+    {"SVG narrower than a pixel", "sprites/testsheet/ball.svg",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e-10\" height=\"10\"/>", "under a pixel"},
     {"two groups of one name", "sprites/testscene/beach.svg",
      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><g id=\"Crab\"/>"
      "<g id=\"Crab\"/></svg>",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,29 @@ Page Decode(const std::vector<std::uint8_t>& png) {
     if (data) page.px.assign(data, data + static_cast<std::size_t>(page.w) * page.h * 4);
     stbi_image_free(data);
     return page;
+}
+
+// What a linearly filtering GPU reads at the page point (u, v), in pixels from the page's top
+// left: the four nearest texels, weighted, each channel on its own, clamped to the page.
+struct Sample {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+Sample Bilinear(const Page& page, double u, double v) {
+    double fx = u - 0.5, fy = v - 0.5;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    double tx = fx - x0, ty = fy - y0;
+    Sample out;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            double w = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
+            Rgba c = page.At(std::clamp(x0 + i, 0, page.w - 1), std::clamp(y0 + j, 0, page.h - 1));
+            out.r += w * c.r;
+            out.g += w * c.g;
+            out.b += w * c.b;
+            out.a += w * c.a;
+        }
+    return out;
 }
 
 bool Near(Rgba c, int r, int g, int b, int tolerance = 3) {
@@ -134,10 +158,11 @@ TEST_F(FixtureBuildTest, SpriteRectsLieInsideTheirPagesApartFromEachOther) {
                 EXPECT_GE(r.y, pad) << s["name"];
                 EXPECT_LE(r.x + r.w + pad, page.w) << s["name"];
                 EXPECT_LE(r.y + r.h + pad, page.h) << s["name"];
+                // Each sprite owns the padding around it.
                 for (const Assetc::PixelRect& o : rects)
-                    EXPECT_TRUE(r.x >= o.x + o.w + pad || o.x >= r.x + r.w + pad ||
-                                r.y >= o.y + o.h + pad || o.y >= r.y + r.h + pad)
-                        << s["name"] << " overlaps or touches another sprite";
+                    EXPECT_TRUE(r.x >= o.x + o.w + 2 * pad || o.x >= r.x + r.w + 2 * pad ||
+                                r.y >= o.y + o.h + 2 * pad || o.y >= r.y + r.h + 2 * pad)
+                        << s["name"] << " overlaps another sprite's padding";
                 rects.push_back(r);
             }
         }
@@ -208,6 +233,101 @@ TEST_F(FixtureBuildTest, EdgePixelsKeepTheirColourInStraightAlpha) {
             EXPECT_TRUE(Near(c, 0x3b, 0x2a, 0x20, 12)) << x << "," << y << " a=" << c.a;
         }
     EXPECT_GT(rim, 20);
+}
+
+TEST_F(FixtureBuildTest, ClearTexelsAroundAWhiteSpriteCarryWhite) {
+    auto puff = Sprite("testsheet", "puff");
+    ASSERT_TRUE(puff.first.is_object()) << "sprite missing";
+    const int w = puff.first["w"], h = puff.first["h"];
+    int rim = 0, dark = 0;
+    std::string example;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba c = SpritePixel(puff, x, y);
+            if (c.a != 0) continue;
+            bool besidePaint = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h)
+                        besidePaint |= SpritePixel(puff, x + dx, y + dy).a != 0;
+            if (!besidePaint) continue;
+            ++rim;
+            if (Near(c, 255, 255, 255, 4)) continue;
+            if (!dark++)
+                example = std::to_string(x) + "," + std::to_string(y) + " is " +
+                          std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                          std::to_string(c.b);
+        }
+    EXPECT_GT(rim, 40);
+    EXPECT_EQ(dark, 0) << "of " << rim << " clear texels beside the paint; " << example;
+}
+
+TEST_F(FixtureBuildTest, WhiteSpriteDrawnTurnedOrScaledShowsNoDarkRing) {
+    // The puff drawn over grass through a linear filter: white over grass can only lighten
+    // each channel, so any channel below the grass is a dark fringe.
+    struct Case {
+        const char* name;
+        double scale, degrees;
+        bool mirrored;
+        double shift;  // sub-pixel offset of the sprite's middle on the screen
+    };
+    const Case cases[] = {
+        {"as drawn, off the pixel grid", 1.0, 0, false, 0.37},
+        {"enlarged and mirrored", 2.7, 0, true, 0.0},
+        {"turned and shrunk", 0.6, 33, false, 0.21},
+        {"turned, enlarged, mirrored", 1.9, 140, true, 0.5},
+    };
+    const double grass[3] = {0x8e, 0xd9, 0x6b};
+    auto puff = Sprite("testsheet", "puff");
+    ASSERT_TRUE(puff.first.is_object()) << "sprite missing";
+    const double x0 = puff.first["x"], y0 = puff.first["y"];
+    const double w = puff.first["w"], h = puff.first["h"];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double cs = std::cos(c.degrees * M_PI / 180), sn = std::sin(c.degrees * M_PI / 180);
+        const int half = static_cast<int>(std::ceil(std::max(w, h) * c.scale)) + 2;
+        double worstDrop = 0;
+        int covered = 0;
+        for (int sy = -half; sy < half; ++sy)
+            for (int sx = -half; sx < half; ++sx) {
+                // Screen pixel centre back into the sprite, about its middle.
+                double px = sx + 0.5 - c.shift, py = sy + 0.5 - c.shift;
+                double lx = (cs * px + sn * py) / c.scale, ly = (-sn * px + cs * py) / c.scale;
+                if (c.mirrored) lx = -lx;
+                if (std::abs(lx) > w / 2 || std::abs(ly) > h / 2) continue;
+                Sample s = Bilinear(puff.second, x0 + w / 2 + lx, y0 + h / 2 + ly);
+                covered += s.a > 0;
+                const double a = s.a / 255, rgb[3] = {s.r, s.g, s.b};
+                for (int ch = 0; ch < 3; ++ch)
+                    worstDrop =
+                        std::max(worstDrop, grass[ch] - (rgb[ch] * a + grass[ch] * (1 - a)));
+            }
+        EXPECT_GT(covered, 100);
+        EXPECT_LT(worstDrop, 2.0) << "darkest edge pixel falls this far below the grass";
+    }
+}
+
+TEST_F(FixtureBuildTest, FilteringAtACutEdgeReadsOnlyTheSprite) {
+    // The beach's sand fills its sprite to the edges, like one piece of a picture cut in
+    // several: read at its very border it must stay opaque sand, with no seam.
+    auto beach = Sprite("testscene", "beach");
+    ASSERT_TRUE(beach.first.is_object()) << "sprite missing";
+    const double x0 = beach.first["x"], y0 = beach.first["y"];
+    const double w = beach.first["w"], h = beach.first["h"];
+    std::vector<std::pair<double, double>> points;
+    for (double t = 0; t <= 1.0; t += 0.125) {
+        points.push_back({x0 + t * w, y0});
+        points.push_back({x0 + t * w, y0 + h});
+        points.push_back({x0, y0 + t * h});
+        points.push_back({x0 + w, y0 + t * h});
+    }
+    for (auto [u, v] : points) {
+        Sample s = Bilinear(beach.second, u, v);
+        bool sand = s.a >= 254.5 && std::abs(s.r - 0xff) <= 1 && std::abs(s.g - 0xf4) <= 1 &&
+                    std::abs(s.b - 0xd6) <= 1;
+        EXPECT_TRUE(sand) << "at " << u - x0 << "," << v - y0 << " reads " << s.r << "," << s.g
+                          << "," << s.b << " a=" << s.a;
+    }
 }
 
 TEST_F(FixtureBuildTest, LayoutCarriesTheSceneTreeAndItsSprites) {

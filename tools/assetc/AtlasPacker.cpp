@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assetc/BuildError.h"
+#include "assetc/EdgeBleed.h"
 
 namespace Assetc {
 
@@ -15,22 +16,21 @@ constexpr int kPad = AtlasPacker::kPadding;
 // Packs what fits of `todo` into a side x side square; returns placements (page pixels).
 std::vector<AtlasPlacement> PackInto(const std::vector<SpriteImage>& sprites,
                                      const std::vector<int>& todo, int side) {
-    // Each rectangle carries its padding on the left and top; the usable square loses one
-    // padding on the right and bottom, so every gap is exactly kPad wide.
-    int usable = side - kPad;
-    std::vector<stbrp_node> nodes(static_cast<std::size_t>(usable));
+    // Each rectangle carries its own padding on every side: a sprite's border is its own
+    // extruded edge, never shared with a neighbour.
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(side));
     stbrp_context context;
-    stbrp_init_target(&context, usable, usable, nodes.data(), usable);
+    stbrp_init_target(&context, side, side, nodes.data(), side);
     std::vector<stbrp_rect> rects;
     for (int i : todo) {
         const Image& img = sprites[i].image;
-        rects.push_back(stbrp_rect{i, img.width() + kPad, img.height() + kPad, 0, 0, 0});
+        rects.push_back(stbrp_rect{i, img.width() + 2 * kPad, img.height() + 2 * kPad, 0, 0, 0});
     }
     stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()));
     std::vector<AtlasPlacement> placed;
     for (const stbrp_rect& r : rects)
         if (r.was_packed)
-            placed.push_back({r.id, {r.x + kPad, r.y + kPad, r.w - kPad, r.h - kPad}});
+            placed.push_back({r.id, {r.x + kPad, r.y + kPad, r.w - 2 * kPad, r.h - 2 * kPad}});
     return placed;
 }
 
@@ -43,8 +43,12 @@ AtlasPage MakePage(const std::vector<SpriteImage>& sprites, std::vector<AtlasPla
         h = std::max(h, p.rect.y + p.rect.h + kPad);
     }
     AtlasPage page{Image(w, h), {}};
-    for (const AtlasPlacement& p : placed)
-        page.image.Blit(sprites[p.sprite].image, p.rect.x, p.rect.y);
+    for (const AtlasPlacement& p : placed) {
+        Image img = sprites[p.sprite].image;
+        // One ring is all a linear filter mixes with paint; more only makes the pages larger.
+        BleedIntoClear(img, 1);
+        page.image.BlitExtruded(img, p.rect.x, p.rect.y, kPad);
+    }
     page.placements = std::move(placed);
     return page;
 }

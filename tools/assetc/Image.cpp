@@ -29,10 +29,16 @@ Image Image::Crop(const PixelRect& r) const {
     return out;
 }
 
-void Image::Blit(const Image& src, int x, int y) {
-    for (int row = 0; row < src.height(); ++row)
-        std::memcpy(Pixel(x, y + row), src.Pixel(0, row),
-                    static_cast<std::size_t>(src.width()) * 4);
+void Image::BlitExtruded(const Image& src, int x, int y, int border) {
+    const int w = src.width(), h = src.height();
+    for (int row = -border; row < h + border; ++row) {
+        const int from = std::clamp(row, 0, h - 1);
+        std::memcpy(Pixel(x, y + row), src.Pixel(0, from), static_cast<std::size_t>(w) * 4);
+        for (int i = 1; i <= border; ++i) {
+            std::memcpy(Pixel(x - i, y + row), src.Pixel(0, from), 4);
+            std::memcpy(Pixel(x + w - 1 + i, y + row), src.Pixel(w - 1, from), 4);
+        }
+    }
 }
 
 }  // namespace Assetc

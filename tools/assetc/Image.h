@@ -26,7 +26,9 @@ class Image {
     // The smallest rectangle holding every pixel with any alpha; none for a clear image.
     std::optional<PixelRect> PaintBounds() const;
     Image Crop(const PixelRect& r) const;
-    void Blit(const Image& src, int x, int y);
+    // Copies `src` to (x, y) and repeats its edge texels `border` pixels outward on every side
+    // (corners included), as a texture clamped at its edge would read.
+    void BlitExtruded(const Image& src, int x, int y, int border);
 
   private:
     int width_ = 0, height_ = 0;

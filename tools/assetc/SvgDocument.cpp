@@ -149,6 +149,8 @@ class SvgStructureParser {
         }
         doc_.width_ = static_cast<int>(std::ceil(*w - 1e-9));
         doc_.height_ = static_cast<int>(std::ceil(*h - 1e-9));
+        // A page without a whole pixel has nothing to pack or draw.
+        if (doc_.width_ < 1 || doc_.height_ < 1) return "width and height are under a pixel";
         doc_.nodes_.push_back(SvgNode{});
         return {};
     }
