@@ -151,10 +151,16 @@ std::shared_ptr<AudioPlayer> AudioManager::CreateAudioPlayer() {
 void AudioManager::PlayAudio(std::string_view rawName, bool isLoop,
                              const std::shared_ptr<AudioPlayer>& player) {
     std::string name(Trim(rawName));
-    if (name.empty() || !playSound) return;
-    auto clip = LoadAudioClip(name);
-    if (!clip || !player || !player->source || !player->inUse) return;
+    if (!playSound) return;
+    auto clip = name.empty() ? nullptr : LoadAudioClip(name);
+    if (!player || !player->source || !player->inUse) return;
     if (std::find(audioSources.begin(), audioSources.end(), player) == audioSources.end()) return;
+    if (!clip) {
+        // The sound asked for cannot be had: silence, not a loop started earlier going on for
+        // ever because nobody stops what it no longer hears.
+        if (player->source->isPlaying()) StopAudio(player);
+        return;
+    }
     player->source->SetClip(clip);
     player->source->SetLoop(isLoop);
     player->source->Play();
