@@ -187,13 +187,16 @@ void AudioManager::RemoveAudio(const std::shared_ptr<AudioPlayer>& player) {
     Engine::DestroyImmediate(player->source.Get());
 }
 
+void AudioManager::Shutdown() {
+    clips_.Shutdown();
+}
+
 void AudioManager::Clear() {
     if (musicPlayer) musicPlayer->SetClip(nullptr);
     for (auto& p : soundsPlayers)
         if (p && p->source) p->source->SetClip(nullptr);
     // The next screen preloads its own list after this, and a song decodes to several megabytes,
-    // so nothing of the old screen is kept. The one clip the worker is decoding right now stays
-    // and is cached when done: the next list may name it, and dropping it would decode it twice.
+    // so nothing of the old screen is kept, not even the clip the worker is decoding right now.
     clips_.Clear();
     for (auto it = audioSources.rbegin(); it != audioSources.rend(); ++it) {
         Engine::AudioSource* s = (*it)->source.Get();
