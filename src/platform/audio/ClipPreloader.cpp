@@ -241,8 +241,8 @@ void ClipPreloader::Run() {
         auto clip = DecodeSafely(entry->path, error);
         {
             std::lock_guard lock(shared_->mutex);
-            // Dropped while it decoded: nobody holds the entry for it any more, and the clip
-            // is freed below, outside the lock.
+            // Dropped while it decoded: nobody wants the clip, which is freed below, outside
+            // the lock.
             if (entry->state != State::Decoding) continue;
             entry->clip = std::move(clip);
             entry->error = std::move(error);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <system_error>
+
+#include "platform/device/Log.h"
 
 namespace Engine {
 namespace {
@@ -21,8 +25,14 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-SilentSink::SilentSink(Mixer& mixer)
-    : mixer_(mixer), thread_([this](std::stop_token stop) { Run(stop); }) {}
+SilentSink::SilentSink(Mixer& mixer) : mixer_(mixer) {
+    try {
+        thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    } catch (const std::system_error& e) {
+        // Only the card pulls then; without one, sounds pile up as before, but the app goes on.
+        Log::Error(std::string("silent sink: no thread (") + e.what() + ")");
+    }
+}
 
 SilentSink::~SilentSink() {
     thread_.request_stop();

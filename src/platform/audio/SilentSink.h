@@ -53,7 +53,7 @@ class SilentSink {
     float block_[2 * kBlockFrames] = {};
     std::mutex mutex_;  // only for the wait between polls
     std::condition_variable_any wake_;
-    std::jthread thread_;  // last: started once everything it uses exists
+    std::jthread thread_;  // started in the constructor's body, once everything it uses exists
 };
 
 }  // namespace Engine
