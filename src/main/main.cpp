@@ -24,6 +24,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/trace/EventTrace.h"
+#include "services/AudioManager.h"
 #include "views/SceneController.h"
 
 namespace {
@@ -97,7 +98,13 @@ int main(int argc, char** argv) {
     if (o.scene == "sprites") Plinky::BuildSpriteTestScene();
     if (o.scene == "ui") Plinky::BuildUiTestScene();
     if (o.scene == "fx") Plinky::BuildFxTestScene();
-    if (o.headless) return RunHeadless(o, loop);
     bool mouseIsFinger = BasicScript::ClientConfig::PLATFORM != BasicScript::PlatformType::Editor;
-    return Engine::RunInWindow(loop, {o.windowed, o.width, o.height, mouseIsFinger});
+    int status = o.headless
+                     ? RunHeadless(o, loop)
+                     : Engine::RunInWindow(loop, {o.windowed, o.width, o.height, mouseIsFinger});
+    // The services are never destroyed; a decode still running must not meet the static
+    // destructors on the way out.
+    if (Game::Manager::AudioManager::HasInstance())
+        Game::Manager::AudioManager::Instance().Shutdown();
+    return status;
 }

@@ -151,10 +151,16 @@ std::shared_ptr<AudioPlayer> AudioManager::CreateAudioPlayer() {
 void AudioManager::PlayAudio(std::string_view rawName, bool isLoop,
                              const std::shared_ptr<AudioPlayer>& player) {
     std::string name(Trim(rawName));
-    if (name.empty() || !playSound) return;
-    auto clip = LoadAudioClip(name);
-    if (!clip || !player || !player->source || !player->inUse) return;
+    if (!playSound) return;
+    auto clip = name.empty() ? nullptr : LoadAudioClip(name);
+    if (!player || !player->source || !player->inUse) return;
     if (std::find(audioSources.begin(), audioSources.end(), player) == audioSources.end()) return;
+    if (!clip) {
+        // The sound asked for cannot be had: silence, not a loop started earlier going on for
+        // ever because nobody stops what it no longer hears.
+        if (player->source->isPlaying()) StopAudio(player);
+        return;
+    }
     player->source->SetClip(clip);
     player->source->SetLoop(isLoop);
     player->source->Play();
@@ -181,13 +187,16 @@ void AudioManager::RemoveAudio(const std::shared_ptr<AudioPlayer>& player) {
     Engine::DestroyImmediate(player->source.Get());
 }
 
+void AudioManager::Shutdown() {
+    clips_.Shutdown();
+}
+
 void AudioManager::Clear() {
     if (musicPlayer) musicPlayer->SetClip(nullptr);
     for (auto& p : soundsPlayers)
         if (p && p->source) p->source->SetClip(nullptr);
     // The next screen preloads its own list after this, and a song decodes to several megabytes,
-    // so nothing of the old screen is kept. The one clip the worker is decoding right now stays
-    // and is cached when done: the next list may name it, and dropping it would decode it twice.
+    // so nothing of the old screen is kept, not even the clip the worker is decoding right now.
     clips_.Clear();
     for (auto it = audioSources.rbegin(); it != audioSources.rend(); ++it) {
         Engine::AudioSource* s = (*it)->source.Get();

@@ -18,7 +18,8 @@ namespace Game::Manager {
 
 // All the app's sound: one looping music channel for songs, 30 shared channels taken in turn for
 // one-shot effects, and dedicated channels that objects ask for and keep. Main thread only; clips
-// a screen preloads are decoded on the clip cache's own worker thread.
+// a screen preloads are decoded on the clip cache's own worker thread, which Shutdown joins on
+// the way out.
 class AudioManager : public Game::Core::Singleton<AudioManager> {
   public:
     static constexpr int SOUNDS_PLAYER_NUM = 30;
@@ -52,6 +53,9 @@ class AudioManager : public Game::Core::Singleton<AudioManager> {
     void StopAudio(const std::shared_ptr<AudioPlayer>& player);
     void RemoveAudio(const std::shared_ptr<AudioPlayer>& player);
     void Clear();
+    // The way out: waits for a decode the clip worker is running and ends the worker, since the
+    // service itself is never destroyed. Clips asked for afterwards decode when first played.
+    void Shutdown();
 
   private:
     std::shared_ptr<const Engine::AudioClip> LoadAudioClip(const std::string& name);

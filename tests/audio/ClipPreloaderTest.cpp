@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,11 +30,27 @@ class FakeDecoder {
     std::shared_ptr<const AudioClip> Decode(const std::string& path) {
         std::unique_lock lock(mutex_);
         calls_.push_back({path, std::this_thread::get_id()});
+        ++running_;
         changed_.notify_all();
         changed_.wait(lock, [&] { return !blocked_.contains(path); });
+        --running_;
         if (path == "A/missing") return nullptr;
         if (path == "A/throws") throw std::runtime_error("no memory");
-        return AudioClip::FromSamples(path.substr(2), 1, std::vector<float>(480, 0.25f));
+        auto clip = AudioClip::FromSamples(path.substr(2), 1, std::vector<float>(480, 0.25f));
+        made_[path].push_back(clip);
+        return clip;
+    }
+    // Every clip decoded for path has been freed again.
+    bool AllFreed(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        for (const auto& clip : made_[path])
+            if (!clip.expired()) return false;
+        return true;
+    }
+    // Decodes entered and not yet returned.
+    int Running() {
+        std::lock_guard lock(mutex_);
+        return running_;
     }
     void Block(const std::string& path) {
         std::lock_guard lock(mutex_);
@@ -83,6 +101,8 @@ class FakeDecoder {
     std::condition_variable changed_;
     std::vector<Call> calls_;
     std::set<std::string> blocked_;
+    std::map<std::string, std::vector<std::weak_ptr<const AudioClip>>> made_;
+    int running_ = 0;
 };
 
 class ClipPreloaderTest : public ::testing::Test {
@@ -254,23 +274,26 @@ TEST_F(ClipPreloaderTest, FixedFramesMakeTheOperationDoneAtAnExactFrame) {
     EXPECT_TRUE(cache->Preload({}, "A/")->IsDone());
 }
 
-TEST_F(ClipPreloaderTest, ClearDropsQueuedClipsAndKeepsTheOneBeingDecoded) {
+// The screen changes while its list decodes: nothing of the old list stays decoded, not even the
+// clip the worker was busy with when the list was dropped.
+TEST_F(ClipPreloaderTest, ClearDropsEveryClipOfTheOldListEvenTheOneBeingDecoded) {
     decoder.Block("A/song");
     auto op = cache->Preload({"song", "pop", "missing"}, "A/");
     ASSERT_TRUE(decoder.WaitForCall("A/song"));
     cache->Clear();
-    auto again = cache->Preload({"pop"}, "A/");  // the next screen's list
+    EXPECT_TRUE(op->IsDone()) << "a dropped list waits for nothing";
+    auto again = cache->Preload({"pop"}, "A/");  // the next screen's list, behind the busy decode
     decoder.Release("A/song");
-    ASSERT_TRUE(StepUntilDone(*op));
     ASSERT_TRUE(StepUntilDone(*again));
     EXPECT_TRUE(reported.empty());  // "missing" was dropped before it was tried
     EXPECT_EQ(decoder.Calls("A/missing"), 0);
     EXPECT_EQ(decoder.Calls("A/pop"), 1);
+    EXPECT_TRUE(decoder.AllFreed("A/song")) << "the worker threw the dropped song away";
     EXPECT_NE(cache->Get("song", "A/"), nullptr);
-    EXPECT_EQ(decoder.Calls("A/song"), 1);
+    EXPECT_EQ(decoder.Calls("A/song"), 2) << "asked for again, it decodes afresh";
 }
 
-TEST_F(ClipPreloaderTest, DropFreesADecodedClipCancelsAQueuedOneAndKeepsFailuresAndTheBusyOne) {
+TEST_F(ClipPreloaderTest, DropFreesADecodedClipCancelsADecodeAndKeepsFailures) {
     auto done = cache->Preload({"pop", "missing"}, "A/");
     ASSERT_TRUE(StepUntilDone(*done));
     std::weak_ptr<const AudioClip> pop = cache->Get("pop", "A/");
@@ -288,9 +311,12 @@ TEST_F(ClipPreloaderTest, DropFreesADecodedClipCancelsAQueuedOneAndKeepsFailures
     decoder.Release("A/song");
     ASSERT_TRUE(StepUntilDone(*busy)) << "a cancelled decode finishes its operation";
     EXPECT_EQ(decoder.Calls("A/beep"), 0);
+    // A preload queued behind the busy decode is done only once the worker has moved on.
+    ASSERT_TRUE(StepUntilDone(*cache->Preload({"pop2"}, "A/")));
+    EXPECT_TRUE(decoder.AllFreed("A/song")) << "the song being decoded was thrown away";
 
     EXPECT_NE(cache->Get("song", "A/"), nullptr);
-    EXPECT_EQ(decoder.Calls("A/song"), 1) << "the clip being decoded stayed";
+    EXPECT_EQ(decoder.Calls("A/song"), 2) << "a dropped decode is decoded afresh";
     EXPECT_EQ(cache->Get("missing", "A/"), nullptr);
     EXPECT_EQ(reported.size(), 1u) << "a failure is still told once";
     EXPECT_EQ(decoder.Calls("A/missing"), 1);
@@ -308,4 +334,35 @@ TEST_F(ClipPreloaderTest, OperationsOutliveTheCache) {
     }
     EXPECT_TRUE(op->IsDone());
     EXPECT_EQ(decoder.Calls("A/pop"), 0);
+}
+
+// The app's cache is never destroyed, so it is shut down on the way out: no decode may still be
+// running when the process ends.
+TEST_F(ClipPreloaderTest, ShutdownWaitsForTheRunningDecodeAndEndsTheWorker) {
+    auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    decoder.Block("A/song");
+    auto op = cache->Preload({"song", "pop"}, "A/");
+    ASSERT_TRUE(decoder.WaitForCall("A/song"));
+    EXPECT_EQ(threads(), before + 1);
+    {
+        auto release = decoder.ReleaseSoon("A/song");
+        cache->Shutdown();
+        EXPECT_EQ(decoder.Running(), 0) << "returned only once the decode had";
+    }
+    EXPECT_EQ(threads(), before) << "the worker has ended";
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(decoder.Calls("A/pop"), 0);
+    // Afterwards the cache still serves, decoding on the caller's thread.
+    auto later = cache->Preload({"beep"}, "A/");
+    EXPECT_TRUE(later->IsDone());
+    EXPECT_EQ(threads(), before) << "no worker started again";
+    EXPECT_NE(cache->Get("pop", "A/"), nullptr);
+    EXPECT_NE(cache->Get("beep", "A/"), nullptr);
+    EXPECT_EQ(decoder.Threads("A/beep"), std::set{main});
+    EXPECT_NE(cache->Get("song", "A/"), nullptr);
+    cache->Shutdown();  // twice is harmless, as is the destructor after it
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,4 +169,30 @@ TEST_F(AudioManagerPreloadTest, ClearAndResetDuringAPreloadAreSafe) {
     // Operations still held report done once the service is gone.
     for (const auto* op : {first.get(), second.get(), third.get()})
         EXPECT_TRUE(StepUntilDone(*op));
+}
+
+// The service is never destroyed, so the way out shuts its clip worker down: the worker ends,
+// and clips still play afterwards, decoded when asked for.
+TEST_F(AudioManagerPreloadTest, ShutdownEndsTheClipWorkerAndPlaysGoOn) {
+    auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("music_" + std::to_string(i));
+        PutTone(names.back(), 48000 * 4);
+    }
+    const auto before = threads();
+    AudioManager& a = AudioManager::Instance();
+    auto op = a.PreloadClips(names);
+    EXPECT_EQ(threads(), before + 1);
+    a.Shutdown();
+    EXPECT_EQ(threads(), before);
+    EXPECT_TRUE(op->IsDone());
+    TestSupport::LogCapture logs;
+    EXPECT_TRUE(a.PreloadClips({"music_5"})->IsDone());
+    a.PlayMusic("music_5");
+    EXPECT_TRUE(a.musicPlayer->isPlaying());
+    EXPECT_TRUE(logs.lines.empty());
+    EXPECT_EQ(threads(), before);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -172,4 +173,26 @@ TEST_F(AudioManagerTest, AfterClearOldChannelsAreInert) {
     stranger->inUse = true;
     a.PlayAudio("sound_touch", false, stranger);
     EXPECT_FALSE(fresh->source->isPlaying());
+}
+
+// A dedicated channel asked for a clip that cannot be had falls silent: a swelling loop must not
+// go on for ever because the sound that was to follow it is missing.
+TEST_F(AudioManagerTest, ADedicatedChannelStopsWhenItsNextClipCannotBeHad) {
+    AudioManager& a = AudioManager::Instance();
+    auto player = a.CreateAudioPlayer();
+    for (const char* next : {"sound_none", " \t"}) {
+        SCOPED_TRACE(next);
+        a.PlayAudio("sound_touch", true, player);
+        MixSeconds(0.1);
+        ASSERT_TRUE(player->source->isPlaying());
+        a.PlayAudio(next, false, player);
+        EXPECT_FALSE(player->source->isPlaying());
+        MixSeconds(0.1);  // past the fade-out
+        std::vector<float> block(2 * 256);
+        Engine::Mixer::Shared().Mix(block.data(), 256);
+        float peak = 0.0f;
+        for (float s : block)
+            peak = std::max(peak, std::abs(s));
+        EXPECT_EQ(peak, 0.0f);
+    }
 }

@@ -63,12 +63,14 @@ ClipPreloader::ClipPreloader(SilentDecoder decode, MissingReport reportMissing)
           std::move(reportMissing)) {}
 
 ClipPreloader::~ClipPreloader() {
+    Shutdown();
+}
+
+void ClipPreloader::Shutdown() {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
-        for (auto& e : shared_->queue)
-            if (e->state == State::Queued) e->state = State::Cancelled;
-        shared_->queue.clear();
+        CancelQueued();
     }
     shared_->wake.notify_all();
     shared_->finished.notify_all();
@@ -100,26 +102,39 @@ std::shared_ptr<const AsyncOperation> ClipPreloader::Preload(const std::vector<s
             wanted.push_back(it->second);
         }
     }
-    if (queued && !worker_.joinable()) {
-        try {
-            worker_ = std::thread([this] { Run(); });
-        } catch (const std::system_error& e) {
-            // Without a worker the clips are decoded when first played, as if never preloaded.
-            Log::Error(std::string("clip preloader: no worker thread (") + e.what() +
-                       "); clips decode when played");
-            std::lock_guard lock(shared_->mutex);
-            for (auto& q : shared_->queue) {
-                q->state = State::Cancelled;
-                entries_.erase(q->name);
-            }
-            shared_->queue.clear();
-            waits = false;
-        }
+    if (queued && !worker_.joinable() && !StartWorker()) {
+        // Without a worker the clips are decoded when first played, as if never preloaded.
+        std::lock_guard lock(shared_->mutex);
+        CancelQueued();
+        waits = false;
+        queued = false;
     }
     if (queued) shared_->wake.notify_one();
     std::optional<long long> doneFrame;
     if (waits && fixedFrames_) doneFrame = Time::frameCount() + *fixedFrames_;
     return std::make_shared<Operation>(shared_, std::move(wanted), doneFrame);
+}
+
+// Forgotten, so a later Get decodes them on the spot. Called under the mutex.
+void ClipPreloader::CancelQueued() {
+    for (auto& q : shared_->queue) {
+        if (q->state != State::Queued) continue;  // already decoded by a Get
+        q->state = State::Cancelled;
+        entries_.erase(q->name);
+    }
+    shared_->queue.clear();
+}
+
+bool ClipPreloader::StartWorker() {
+    if (shared_->stopping) return false;  // shut down: main thread only, so read without the lock
+    try {
+        worker_ = std::thread([this] { Run(); });
+        return true;
+    } catch (const std::system_error& e) {
+        Log::Error(std::string("clip preloader: no worker thread (") + e.what() +
+                   "); clips decode when played");
+        return false;
+    }
 }
 
 std::shared_ptr<const AudioClip> ClipPreloader::Get(const std::string& name,
@@ -157,13 +172,15 @@ std::shared_ptr<const AudioClip> ClipPreloader::Get(const std::string& name,
     return entry->clip;
 }
 
+// A clip the worker is decoding is marked cancelled too: the worker throws its result away, so
+// what was dropped is freed rather than cached behind the caller's back.
 void ClipPreloader::Clear() {
     {
         std::lock_guard lock(shared_->mutex);
-        for (auto& e : shared_->queue)
-            if (e->state == State::Queued) e->state = State::Cancelled;
+        for (auto& [name, e] : entries_)
+            if (!IsFinished(e->state)) e->state = State::Cancelled;
         shared_->queue.clear();
-        std::erase_if(entries_, [](const auto& kv) { return kv.second->state != State::Decoding; });
+        entries_.clear();
     }
     shared_->finished.notify_all();
 }
@@ -174,12 +191,9 @@ void ClipPreloader::Drop(const std::string& name) {
         auto it = entries_.find(name);
         if (it == entries_.end()) return;
         std::shared_ptr<Entry> entry = it->second;
-        if (entry->state == State::Decoding || (entry->state == State::Done && !entry->clip))
-            return;
-        if (entry->state == State::Queued) {
-            entry->state = State::Cancelled;
-            std::erase(shared_->queue, entry);
-        }
+        if (entry->state == State::Done && !entry->clip) return;
+        if (entry->state == State::Queued) std::erase(shared_->queue, entry);
+        if (!IsFinished(entry->state)) entry->state = State::Cancelled;
         entries_.erase(it);
     }
     shared_->finished.notify_all();
@@ -227,6 +241,9 @@ void ClipPreloader::Run() {
         auto clip = DecodeSafely(entry->path, error);
         {
             std::lock_guard lock(shared_->mutex);
+            // Dropped while it decoded: nobody wants the clip, which is freed below, outside
+            // the lock.
+            if (entry->state != State::Decoding) continue;
             entry->clip = std::move(clip);
             entry->error = std::move(error);
             entry->state = State::Done;

@@ -21,15 +21,17 @@ namespace Engine {
 // own, so a screen's songs are decoded while it loads rather than in the frame that plays them.
 //
 // Threading: every public member is for the main thread only. The worker runs the decode
-// function and nothing else; it hands each result over under the cache's mutex. The decode
-// function may therefore run on the worker and on the main thread at the same time and must be
-// safe for that. Failures are reported on the main thread, once per clip until it is cleared:
-// when a preload's operation first reports done or when the clip is first asked for, whichever
-// comes first. The worker never logs, so with fixed frames a headless run logs the line at the
-// same frame every time. A failure is one line: the MissingReport's, told the clip's name and the
-// reason (empty from a SilentDecoder), or without a report one engine log line with the name and
-// the reason (from a Decoder, or a decode that threw).
-// Operations returned by Preload may outlive the cache; they then report done.
+// function and nothing else; it hands each result over under the cache's mutex, or frees it
+// itself when the entry was dropped meanwhile. The decode function may therefore run on the
+// worker and on the main thread at the same time and must be safe for that. The worker lives
+// until Shutdown (or the destructor) joins it; a cache that is never destroyed must be shut
+// down before the process exits, or a running decode meets the static destructors. Failures are
+// reported on the main thread, once per clip until it is cleared: when a preload's operation first
+// reports done or when the clip is first asked for, whichever comes first. The worker never logs,
+// so with fixed frames a headless run logs the line at the same frame every time. A failure is one
+// line: the MissingReport's, told the clip's name and the reason (empty from a SilentDecoder), or
+// without a report one engine log line with the name and the reason (from a Decoder, or a decode
+// that threw). Operations returned by Preload may outlive the cache; they then report done.
 class ClipPreloader {
   public:
     // Decodes the clip at a resource path; null for one that is missing or does not decode, with
@@ -45,7 +47,7 @@ class ClipPreloader {
 
     ClipPreloader(Decoder decode, MissingReport reportMissing);
     ClipPreloader(SilentDecoder decode, MissingReport reportMissing);
-    // Decodes not yet started are dropped; the one running is waited for.
+    // Shuts down.
     ~ClipPreloader();
     ClipPreloader(const ClipPreloader&) = delete;
     ClipPreloader& operator=(const ClipPreloader&) = delete;
@@ -62,15 +64,19 @@ class ClipPreloader {
     // The cached clip; one still queued is decoded here at once, one the worker is decoding is
     // waited for, and one never asked for is decoded here. Null for a failure.
     std::shared_ptr<const AudioClip> Get(const std::string& name, std::string_view pathPrefix);
-    // Drops every cached clip and every queued decode, keeping only the clip the worker is
-    // decoding now, which becomes a cached clip when it is done.
+    // Drops every cached clip and every queued decode. The clip the worker is decoding now is
+    // thrown away when it is done, so nothing of the old list stays decoded.
     void Clear();
     // Frees one decoded clip (players holding it keep it until they let go) or cancels its
-    // queued decode; a clip the worker is decoding now stays, and a failure stays remembered
-    // so it is not reported again.
+    // decode, queued or running (a running one's result is thrown away); a failure stays
+    // remembered so it is not reported again.
     void Drop(const std::string& name);
+    // Stops the worker for good: decodes not yet started are dropped and the one running is
+    // waited for, so no decode outlives it. Clips asked for later decode when first played.
+    void Shutdown();
 
   private:
+    // Cancelled: dropped, or never to be decoded; a decode running for it is thrown away.
     enum class State { Queued, Decoding, Done, Cancelled };
     struct Entry {
         std::string name;
@@ -93,6 +99,8 @@ class ClipPreloader {
 
     static bool IsFinished(State s) { return s == State::Done || s == State::Cancelled; }
     static void ReportIfMissing(const Shared& shared, Entry& entry);
+    void CancelQueued();
+    bool StartWorker();
     std::shared_ptr<const AudioClip> DecodeSafely(const std::string& path,
                                                   std::string& error) const;
     void Run();

@@ -17,8 +17,13 @@ namespace Engine {
 // Sums every playing voice into 48 kHz stereo float through a soft limiter.
 //
 // Two threads meet here. The main thread owns voices and clips and sends each change as a
-// command through a lock-free ring; the audio thread (or the headless runner) calls Mix, which
-// applies the waiting commands and then renders. What the audio thread knows (positions,
+// command through a lock-free ring; the audio thread calls Mix, which applies the waiting
+// commands and then renders. "The audio thread" is whichever pulls: the sound card's, the
+// silent sink's in its stead (SilentSink) or the headless runner's loop. Only one of them may
+// be inside Mix at a time, and each Mix must happen after the one before it (SilentSink hands
+// over through an atomic flag). Something must pull for as long as the main thread sends: the
+// ring holds kRingCapacity commands, the rest wait in a backlog that grows, and clips are freed
+// only as their commands are applied. What the audio thread knows (positions,
 // playing state, the last command applied) comes back through atomics, so neither side ever
 // waits for the other. Clips are kept alive on the main thread until the audio thread has
 // acknowledged the command that stopped using them, so no clip is ever freed inside Mix; the
@@ -65,7 +70,7 @@ class Mixer {
     void CollectGarbage();
     int voicesInUse() const { return kMaxVoices - static_cast<int>(freeVoices_.size()); }
 
-    // --- Audio thread --------------------------------------------------------------------
+    // --- Audio thread (one puller at a time) ------------------------------------------------
     // Overwrites frames stereo frames (2 * frames floats). Never allocates, locks or waits.
     void Mix(float* stereoOut, int frames);
 

@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {
+SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : sink_(mixer) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no sound: ") + SDL_GetError());
         return;
@@ -39,7 +39,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 void SdlAudioDevice::Callback(void* user, unsigned char* stream, int bytes) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     int frames = bytes / static_cast<int>(2 * sizeof(float));
-    self->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+    self->sink_.Pull(reinterpret_cast<float*>(stream), frames);
 }
 
 }  // namespace Engine
