@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ProcessScratch.h"
+
 namespace fs = std::filesystem;
 
 // Runs the real executable (its path comes from CTest) and keeps what it printed.
@@ -33,9 +35,10 @@ class HeadlessRun : public ::testing::Test {
         const char* bin = std::getenv("PLINKY_BIN");
         if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
         bin_ = bin;
-        dir_ = fs::temp_directory_path() /
-               ("plinky-e2e-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Per process too: two test runs at once must not share a test's folder.
+        dir_ = TestSupport::ProcessScratch(
+            "plinky-e2e-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-");
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
