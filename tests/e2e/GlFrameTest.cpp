@@ -157,3 +157,16 @@ TEST_F(GlFrame, ScreensDrawnWithGlMatchTheHeadlessShotsWithoutSeams) {
         }
     }
 }
+
+// Where OpenGL cannot be had (here: no EGL vendor for the GL loader to find), a --gl run says so
+// in one line and fails rather than falling back to other pixels.
+TEST_F(GlFrame, WithoutOpenGlARunSaysSoAndFails) {
+    fs::path shot = dir_ / "shot.png";
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", (dir_ / "no-vendor.json").c_str(), 1);
+    ProcessResult r = Plinky("--headless --frames 2 --gl --screenshot 0=" + shot.string());
+    unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("headless: no OpenGL"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(shot));
+}
