@@ -34,8 +34,9 @@ const char* Usage() {
     return "usage: plinky [--windowed] [--size WxH] [--data DIR] [--fps] [--view NAME | --scene "
            "NAME]\n"
            "       plinky --headless (--frames N | --seconds S) [--seed S] [--events FILE]\n"
-           "              [--script FILE] [--screenshot T=FILE.png ...] [--record-audio FILE.wav]\n"
-           "              [--size WxH] [--data DIR] [--fps] [--view NAME | --scene NAME]\n"
+           "              [--script FILE] [--screenshot T=FILE.png ...] [--gl]\n"
+           "              [--record-audio FILE.wav] [--size WxH] [--data DIR] [--fps]\n"
+           "              [--view NAME | --scene NAME]\n"
            "       plinky --help | --version\n"
            "\n"
            "  --windowed        run in a window instead of full screen\n"
@@ -53,6 +54,8 @@ const char* Usage() {
            "  --record-audio F  headless: record the mixed sound of the whole run as a WAV\n"
            "  --screenshot T=F  headless: write the frame at engine time T as the PNG file F\n"
            "                    (repeatable; at the --size of the screen)\n"
+           "  --gl              headless: draw the screenshots with OpenGL, as a window does\n"
+           "                    (SDL's offscreen video driver; no display needed)\n"
            "  --view NAME       skip the splash and open a screen through the curtain: main,\n"
            "                    music, instrument, sound, band, balloon, bubble, fireworks, egg\n"
            "  --scene NAME      a built-in engine test scene instead of the app: sprites\n"
@@ -85,6 +88,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.windowed = true;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--gl") {
+            o.gl = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a count");
@@ -149,10 +154,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                         " seconds, the most a WAV file can describe");
     }
     if (!o.headless && (o.frames || o.seconds || !o.eventsFile.empty() || !o.scriptFile.empty() ||
-                        !o.screenshots.empty() || !o.recordAudioFile.empty()))
+                        !o.screenshots.empty() || !o.recordAudioFile.empty() || o.gl))
         return fail(
-            "--frames, --seconds, --events, --script, --screenshot and --record-audio go with "
-            "--headless");
+            "--frames, --seconds, --events, --script, --screenshot, --gl and --record-audio go "
+            "with --headless");
     return r;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     bool windowed = false;
     bool fps = false;
+    bool gl = false;  // headless screenshots drawn with OpenGL instead of the software renderer
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 0;

@@ -39,7 +39,8 @@ int RunHeadless(const Plinky::Options& o, Engine::FrameLoop& loop) {
     Engine::Screen::SetCurrentResolution(w, h);
     std::unique_ptr<Engine::HeadlessDisplay> display;
     if (!o.screenshots.empty()) {
-        display = Engine::HeadlessDisplay::Create(w, h);
+        display = Engine::HeadlessDisplay::Create(
+            w, h, o.gl ? Engine::HeadlessDrawing::Gl : Engine::HeadlessDrawing::Software);
         if (!display) return 1;
         Engine::RenderDevice::SetCurrent(&display->device());
     }

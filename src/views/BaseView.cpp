@@ -20,7 +20,6 @@
 #include "platform/loop/FrameTask.h"
 #include "platform/scene/Scene.h"
 #include "platform/trace/EventTrace.h"
-#include "platform/ui/Canvas.h"
 #include "services/AudioManager.h"
 #include "services/UIManager.h"
 
@@ -104,9 +103,6 @@ void BaseView::OnLoadComplete(Core::BaseEvent& evt) {
 void BaseView::FinishOpen() {
     clips_.reset();
     ActiveView();
-    // Views read positions of their layout while wiring it; the canvas must have the screen's
-    // size by then, not only once it is next drawn.
-    if (Engine::Canvas* canvas = Engine::Canvas::Of(rootObject.Get())) canvas->UpdateLayout();
     OnLoaded();
     isInitComplete = true;
     FireOpen();

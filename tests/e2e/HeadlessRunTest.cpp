@@ -54,7 +54,7 @@ TEST_F(HeadlessRun, BadCommandLinesPrintTheUsageAndExitWithTwo) {
         "--bogus", "--headless", "--headless --frames", "--headless --frames -3",
         "--headless --frames 10 --seconds 1", "--frames 10", "--size 12",
         "--headless --seconds nan", "--headless --seconds inf", "--view nowhere", "--view",
-        "--view main --scene ui",
+        "--view main --scene ui", "--gl",
         // Past a day of frames, or past what the counts can hold.
         "--headless --frames 5184001", "--headless --frames 99999999999999999999",
         "--headless --seconds 86400.01", "--headless --seconds 1e300",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -43,13 +44,15 @@ std::shared_ptr<Sprite> White() {
 struct PixelFixture {
     static constexpr int W = 320, H = 180;
     TestSupport::TestEngine e;
-    std::unique_ptr<HeadlessDisplay> display = HeadlessDisplay::Create(W, H);
+    std::unique_ptr<HeadlessDisplay> display;
+    Camera* camera = nullptr;
     std::vector<std::uint8_t> rgba;
 
-    PixelFixture() {
+    explicit PixelFixture(HeadlessDrawing drawing = HeadlessDrawing::Software)
+        : display(HeadlessDisplay::Create(W, H, drawing)) {
         Screen::SetCurrentResolution(W, H);
-        RenderDevice::SetCurrent(&display->device());
-        TestSupport::MakeSceneCamera();
+        if (display) RenderDevice::SetCurrent(&display->device());
+        camera = TestSupport::MakeSceneCamera();
     }
     ~PixelFixture() { RenderDevice::SetCurrent(nullptr); }
 
@@ -128,4 +131,36 @@ TEST(Pixels, TheRenderResolutionIsScaledToTheScreen) {
     f.Draw();
     ExpectColor(f.At(1.4f, 1.4f), {255, 255, 0, 255});
     ExpectColor(f.At(1.6f, 1.6f), {0, 0, 0, 255});
+}
+
+// Soft edges drawn magnified by the GPU, which filters linearly: the transparent texels beside
+// them must not darken them (they decode as transparent black). Over white, a white sprite's
+// edge stays white.
+TEST(Pixels, SoftEdgesHaveNoDarkFringeUnderGl) {
+    TestSupport::LogCapture log;
+    PixelFixture f(HeadlessDrawing::Gl);
+    if (!f.display)
+        GTEST_SKIP() << "this machine has no OpenGL, even in software: "
+                     << (log.lines.empty() ? "" : log.lines.back().message);
+    f.camera->backgroundColor = Color::White();
+    // 8 x 4 texels: opaque white, a half-transparent column, then transparent black.
+    std::vector<std::uint8_t> px(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 8 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = x < 3 ? 255 : 128;
+        }
+    auto s = std::make_shared<Sprite>();
+    s->texture = Texture::FromRgba(8, 4, std::move(px));
+    s->rect = {0, 0, 8, 4};
+    f.Add(std::move(s), {0, 0, 0}, {80, 80, 1});  // 6.4 x 3.2 units: 14 px per texel
+    f.Draw();
+    int darkest = 255;
+    for (int x = 0; x < PixelFixture::W; ++x) {
+        const std::uint8_t* p =
+            &f.rgba[(static_cast<std::size_t>(PixelFixture::H / 2) * PixelFixture::W + x) * 4];
+        darkest = std::min({darkest, int(p[0]), int(p[1]), int(p[2])});
+    }
+    EXPECT_GE(darkest, 250);
 }

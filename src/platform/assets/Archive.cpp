@@ -167,6 +167,7 @@ void Archive::DecodePage(const std::string& path, const ArchiveAsset& asset, Con
     c.height = h;
     c.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
+    Texture::BleedIntoTransparent(w, h, c.rgba);
 }
 
 // Everything costly about an asset happens here, on the opening thread, so that loading it later
@@ -289,7 +290,7 @@ std::shared_ptr<Texture> Archive::PageTexture(std::size_t asset) {
         return nullptr;
     }
     // No copy: the pixels move into the texture, which this archive then keeps for every load.
-    c.page = Texture::FromRgba(c.width, c.height, std::move(c.rgba));
+    c.page = Texture::FromRgba(c.width, c.height, std::move(c.rgba), Texture::TexelEdges::Bled);
     return c.page;
 }
 

@@ -17,8 +17,17 @@ class Texture {
     static std::shared_ptr<Texture> FromPng(std::span<const std::uint8_t> png,
                                             const std::string& what);
     static std::shared_ptr<Texture> FromPngFile(const std::string& path);
+    // Whether the colours of transparent texels are still as decoded, or already bled (below).
+    enum class TexelEdges { Raw, Bled };
     // RGBA rows from the top; null for an empty or mis-sized image.
-    static std::shared_ptr<Texture> FromRgba(int width, int height, std::vector<std::uint8_t> rgba);
+    static std::shared_ptr<Texture> FromRgba(int width, int height, std::vector<std::uint8_t> rgba,
+                                             TexelEdges edges = TexelEdges::Raw);
+    // Gives every fully transparent texel beside a visible one the alpha-weighted colour of its
+    // visible neighbours. Such texels are never seen, but linear filtering mixes their colour
+    // into the edges of what is drawn: left black, as decoders leave them, every soft edge and
+    // every sprite's border gets a dark fringe on a GPU. Texels are drawn with straight alpha,
+    // so nothing else changes. A pass over every texel: archives run it on their opening thread.
+    static void BleedIntoTransparent(int width, int height, std::vector<std::uint8_t>& rgba);
 
     ~Texture();
     Texture(const Texture&) = delete;

@@ -24,8 +24,9 @@ class Canvas : public ComponentT<Canvas> {
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
-    // Sizes and places the canvas for the current screen; the UI pass calls it each drawn
-    // frame, input calls it before hit tests.
+    // Sizes and places the canvas for the current screen. It runs every frame, drawn or not, so
+    // whatever reads the layout (a view wiring itself, a hit test) sees the screen's size; the
+    // UI pass and hit tests run it again, for a size changed since.
     void UpdateLayout();
 
     RectTransform* rectTransform() const;
@@ -42,6 +43,7 @@ class Canvas : public ComponentT<Canvas> {
   protected:
     void OnEnabled() override;
     void OnDisabled() override;
+    void Tick() override { UpdateLayout(); }
 };
 
 }  // namespace Engine

@@ -30,15 +30,51 @@ void WritePng(void* context, void* data, int size) {
 
 }  // namespace
 
-std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(int width, int height) {
+bool HeadlessDisplay::OpenGl() {
+    // The offscreen driver whatever display the environment names: this screen needs none.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+        Log::Error(std::string("headless: no OpenGL (the offscreen video driver: ") +
+                   SDL_GetError() + ")");
+        return false;
+    }
+    video_ = true;
+    window_ =
+        SDL_CreateWindow("Plinky", 0, 0, width_, height_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        Log::Error(std::string("headless: no OpenGL (") + SDL_GetError() + ")");
+        return false;
+    }
+    // Chosen as a window chooses, so the shot goes through the renderer a child's screen uses.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE)) {
+        Log::Error(std::string("headless: no OpenGL (") +
+                   (renderer_ ? "only the software renderer" : SDL_GetError()) + ")");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(int width, int height,
+                                                         HeadlessDrawing drawing) {
     std::unique_ptr<HeadlessDisplay> d(new HeadlessDisplay());
     d->width_ = width;
     d->height_ = height;
-    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (d->surface_) d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
-    if (!d->renderer_) {
-        Log::Error(std::string("headless: cannot make an off-screen renderer: ") + SDL_GetError());
-        return nullptr;
+    if (drawing == HeadlessDrawing::Gl) {
+        if (!d->OpenGl()) return nullptr;
+    } else {
+        d->surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (d->surface_) d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+        if (!d->renderer_) {
+            Log::Error(std::string("headless: cannot make an off-screen renderer: ") +
+                       SDL_GetError());
+            return nullptr;
+        }
     }
     d->device_ = std::make_unique<SdlRenderDevice>(d->renderer_);
     return d;
@@ -48,6 +84,8 @@ HeadlessDisplay::~HeadlessDisplay() {
     if (RenderDevice::Current() == device_.get()) RenderDevice::SetCurrent(nullptr);
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (surface_) SDL_FreeSurface(surface_);
 }
 

@@ -8,16 +8,24 @@
 
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace Engine {
 
 class SdlRenderDevice;
 
-// An off-screen "screen" of a fixed size drawn by SDL's software renderer; no display needed.
+// How an off-screen screen is drawn: by SDL's software renderer on a plain surface, or by the
+// OpenGL renderer a window uses, in a hidden window of SDL's offscreen video driver (EGL; Mesa's
+// llvmpipe where there is no GPU), so a screenshot shows what a child sees.
+enum class HeadlessDrawing { Software, Gl };
+
+// An off-screen "screen" of a fixed size; no display needed.
 class HeadlessDisplay {
   public:
-    // Null (with one log line) when the surface or renderer cannot be made.
-    static std::unique_ptr<HeadlessDisplay> Create(int width, int height);
+    // Null (with one log line) when the surface, window or renderer cannot be made; with Gl, also
+    // when SDL offers only its software renderer there.
+    static std::unique_ptr<HeadlessDisplay> Create(
+        int width, int height, HeadlessDrawing drawing = HeadlessDrawing::Software);
     ~HeadlessDisplay();
 
     RenderDevice& device();
@@ -30,9 +38,12 @@ class HeadlessDisplay {
 
   private:
     HeadlessDisplay() = default;
+    bool OpenGl();
     int width_ = 0;
     int height_ = 0;
     SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    bool video_ = false;  // the video subsystem was started here, so it is stopped here
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
 };

@@ -12,7 +12,11 @@
 
 namespace Engine {
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    // A renderer that cannot say what it is gets the cuts: they are safe everywhere.
+    software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, tex] : textures_)
@@ -71,7 +75,7 @@ void SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Ve
     const Vertex* v = vertices;
     const int* idx = indices;
     int vCount = vertexCount, iCount = indexCount;
-    if (ClipToTarget(vertices, vertexCount, indices, indexCount)) {
+    if (software_ && ClipToTarget(vertices, vertexCount, indices, indexCount)) {
         v = clipVertices_.data();
         vCount = static_cast<int>(clipVertices_.size());
         idx = clipIndices_.data();

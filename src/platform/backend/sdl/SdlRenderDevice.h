@@ -26,18 +26,23 @@ class SdlRenderDevice final : public RenderDevice {
     void Present() override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
+    // True on SDL's software renderer, the one that needs large triangles cut (below).
+    bool cutsTriangles() const { return software_; }
+
   private:
     // SDL's software renderer (the headless mode, and windows without a GPU) overflows on large
-    // textured triangles: it drops them or reads far outside the texture and crashes. A batch
-    // with a triangle reaching past the target or wider or taller than kMaxSpan is cut to the
-    // target and into smaller pieces first, into the scratch lists below (reused, so a steady
-    // frame allocates nothing). False when nothing needs cutting.
+    // textured triangles: it drops them or reads far outside the texture and crashes. There, a
+    // batch with a triangle reaching past the target or wider or taller than kMaxSpan is cut to
+    // the target and into smaller pieces first, into the scratch lists below (reused, so a
+    // steady frame allocates nothing). False when nothing needs cutting. A GPU renderer draws
+    // the batch as it is: the cuts leave T-junctions that it shows as hairline seams.
     bool ClipToTarget(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void PushSplit(const Vertex& a, const Vertex& b, const Vertex& c);
     static bool TooBig(const Vertex& a, const Vertex& b, const Vertex& c);
     static constexpr float kMaxSpan = 256.0f;
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::vector<Vertex> clipVertices_;
     std::vector<int> clipIndices_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
