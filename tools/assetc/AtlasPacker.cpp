@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "assetc/BuildError.h"
-#include "assetc/EdgeBleed.h"
+#include "platform/render/Texture.h"
 
 namespace Assetc {
 
@@ -45,8 +45,9 @@ AtlasPage MakePage(const std::vector<SpriteImage>& sprites, std::vector<AtlasPla
     AtlasPage page{Image(w, h), {}};
     for (const AtlasPlacement& p : placed) {
         Image img = sprites[p.sprite].image;
-        // One ring is all a linear filter mixes with paint; more only makes the pages larger.
-        BleedIntoClear(img, 1);
+        // Bled here, once, so the app takes the pages as they are. One ring is all a linear
+        // filter mixes with paint; more would only make the pages larger.
+        Engine::Texture::BleedIntoTransparent(img.width(), img.height(), img.pixels());
         page.image.BlitExtruded(img, p.rect.x, p.rect.y, kPad);
     }
     page.placements = std::move(placed);

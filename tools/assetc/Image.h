@@ -20,6 +20,7 @@ class Image {
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
     std::uint8_t* Pixel(int x, int y) { return &pixels_[Offset(x, y)]; }
     const std::uint8_t* Pixel(int x, int y) const { return &pixels_[Offset(x, y)]; }
 

@@ -167,7 +167,6 @@ void Archive::DecodePage(const std::string& path, const ArchiveAsset& asset, Con
     c.height = h;
     c.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
-    Texture::BleedIntoTransparent(w, h, c.rgba);
 }
 
 // Everything costly about an asset happens here, on the opening thread, so that loading it later
@@ -290,6 +289,7 @@ std::shared_ptr<Texture> Archive::PageTexture(std::size_t asset) {
         return nullptr;
     }
     // No copy: the pixels move into the texture, which this archive then keeps for every load.
+    // The asset compiler bled the page's clear texels already.
     c.page = Texture::FromRgba(c.width, c.height, std::move(c.rgba), Texture::TexelEdges::Bled);
     return c.page;
 }

@@ -26,7 +26,8 @@ class Texture {
     // visible neighbours. Such texels are never seen, but linear filtering mixes their colour
     // into the edges of what is drawn: left black, as decoders leave them, every soft edge and
     // every sprite's border gets a dark fringe on a GPU. Texels are drawn with straight alpha,
-    // so nothing else changes. A pass over every texel: archives run it on their opening thread.
+    // so nothing else changes. A pass over every texel: the asset compiler runs it on every atlas
+    // page, so archive pages are not bled again when they load.
     static void BleedIntoTransparent(int width, int height, std::vector<std::uint8_t>& rgba);
 
     ~Texture();
