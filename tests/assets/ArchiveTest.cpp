@@ -326,3 +326,39 @@ TEST_F(ArchiveTest, AnEntryWithAWrongSizeIsRefused) {
 }
 
 }  // namespace
+
+// Every sprite of a damaged page asks for the page again; the archive says what is wrong once.
+TEST_F(ArchiveTest, ADamagedPageIsReportedOnceHoweverOftenItsSpritesAreAsked) {
+    Json sprites = Json::array();
+    for (const char* name : {"a", "b", "c", "d"})
+        sprites.push_back(Rect(name, 0, 0, 1, 1, 0.5f, 0.5f));
+    Json index = {
+        {"format", 1},
+        {"assets",
+         {{{"name", "page0"}, {"type", "atlas"}, {"entry", "page0.png"}, {"sprites", sprites}}}}};
+    // The page is stored, so a byte changed in the middle of it fails its CRC.
+    std::string png = ArchiveTestFiles::Png(16, 16);
+    std::string good = ArchiveTestFiles::ReadFile(
+        files.WriteZip("good", {{"index.json", index.dump()}, {"page0.png", png}}));
+    std::string crc = good;
+    crc[good.find(png) + png.size() / 2] ^= 0x5a;
+    const struct {
+        std::string path;
+        const char* expected;
+    } cases[] = {{files.WriteFile("crc", crc), "cannot read \"page0.png\": CRC error"},
+                 {files.WriteZip("notpng", {{"index.json", index.dump()}, {"page0.png", "text"}}),
+                  "page0.png is not a readable PNG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto archive = Open(c.path);
+        ASSERT_TRUE(archive);
+        LogCapture logs;
+        EXPECT_TRUE(archive->LoadAllSprites().empty());
+        for (const char* name : {"a", "b", "c", "d"})
+            EXPECT_EQ(archive->LoadSprite(name), nullptr);
+        EXPECT_TRUE(archive->LoadAllSprites().empty());
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.lines[0].level, Engine::LogLevel::Error);
+        EXPECT_TRUE(logs.Contains(c.expected)) << logs.lines[0].message;
+    }
+}

@@ -238,7 +238,7 @@ TEST(WindowRunner, HiddenDriverCountsAsNoDisplayUnlessAllowed) {
     options.frameLimit = 1;
     int frames = 0;
     f.e.loop.SetInputHook([&frames] { ++frames; });
-    EXPECT_EQ(RunInWindow(f.e.loop, options), 1);
+    EXPECT_EQ(RunInWindow(f.e.loop, options), kNoDisplayStatus);
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(RenderDevice::Current(), nullptr);
 }

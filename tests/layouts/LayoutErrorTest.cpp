@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LayoutFixture.h"
 #include "platform/scene/Scene.h"
@@ -188,4 +189,38 @@ TEST(LayoutErrors, NoSceneNoBuild) {
     EXPECT_EQ(Layout::Build(R"({"name": "A"})", ctx), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.Contains("prefabs/ui/mainview: (top): there is no scene"));
+}
+
+// An archive that did not open takes every sprite it holds with it: one line says where the
+// first was wanted and one counts the rest, however many there are.
+TEST(LayoutErrors, MissingSpritesAreLoggedOncePerArchiveThenCounted) {
+    std::string children;
+    const char* refs[] = {"gone:a", "gone:b", "other:x", "gone:c", "gone:a", "gone:d"};
+    for (const char* ref : refs) {
+        children += std::string(children.empty() ? "" : ",") +
+                    R"({"name": "I", "components": [{"type": "UIImage", "sprite": ")" + ref +
+                    R"("}]})";
+    }
+    Fixture f;
+    f.sprites.Add("kept:y");
+    auto asset = f.Build(R"({"name": "A", "components": [{"type": "UIImage", "sprite": "kept:y"}],
+                    "children": [)" +
+                         children + "]}");
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(f.problems, 5) << "every missing sprite is a problem, logged or counted";
+    std::vector<std::string> lines;
+    for (const auto& line : f.log.lines)
+        lines.push_back(line.message);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "prefabs/ui/mainview: children[0].components[0].sprite: no sprite "
+                         "\"gone:a\"",
+                         "prefabs/ui/mainview: children[2].components[0].sprite: no sprite "
+                         "\"other:x\"",
+                         "prefabs/ui/mainview: and 3 more sprites missing from \"gone\"",
+                     }));
+    // A build that fails still counts what it found missing before it stopped.
+    f.log.lines.clear();
+    EXPECT_EQ(f.Build(R"({"name": "A", "children": [)" + children + R"(, {"active": 3}]})"),
+              nullptr);
+    EXPECT_EQ(f.LinesContaining("and 3 more sprites missing from \"gone\""), 1u);
 }

@@ -234,10 +234,15 @@ bool Archive::CheckOpen(std::string_view what) const {
     return false;
 }
 
-bool Archive::CheckRead(std::size_t asset) const {
-    if (contents_[asset].bytes) return true;
-    Log::Error("archive " + path_ + ": cannot read \"" + index_.assets()[asset].entry +
-               "\": " + contents_[asset].readError);
+bool Archive::CheckRead(std::size_t asset) {
+    Content& c = contents_[asset];
+    if (c.bytes) return true;
+    // Every sprite of a damaged page asks again; the fault is one, and so is its line.
+    if (!c.faultLogged) {
+        Log::Error("archive " + path_ + ": cannot read \"" + index_.assets()[asset].entry +
+                   "\": " + c.readError);
+        c.faultLogged = true;
+    }
     return false;
 }
 
@@ -285,7 +290,8 @@ std::shared_ptr<Texture> Archive::PageTexture(std::size_t asset) {
     if (c.page) return c.page;
     if (!CheckRead(asset)) return nullptr;
     if (!c.decodeError.empty()) {
-        Log::Error(c.decodeError);
+        if (!c.faultLogged) Log::Error(c.decodeError);
+        c.faultLogged = true;
         return nullptr;
     }
     // No copy: the pixels move into the texture, which this archive then keeps for every load.

@@ -31,8 +31,9 @@ struct TextAsset {
 // closes the zip again before it returns. From then on the archive belongs to the main thread
 // alone and never reads the disk or decodes anything: a load only wraps decoded pixels in a
 // texture (which the render device uploads at its first draw), copies bytes out, and logs the
-// faults the open found in the asset it was asked for. No asset name or entry name ever reaches
-// the file system: every read goes through the index to an entry of this zip.
+// faults the open found in the asset it was asked for (once per asset, however often it is
+// asked). No asset name or entry name ever reaches the file system: every read goes through the
+// index to an entry of this zip.
 class Archive {
   public:
     // Opens and reads the zip, parses and checks its index; null with the reason in `error` if
@@ -94,6 +95,7 @@ class Archive {
         int height = 0;
         std::vector<std::uint8_t> rgba;
         std::string decodeError;
+        bool faultLogged = false;       // readError or decodeError has had its line
         std::shared_ptr<Texture> page;  // main thread only; kept so every load shares it
         // "layout", "data" and "manifest" assets.
         std::shared_ptr<const JsonDocument> json;
@@ -107,8 +109,9 @@ class Archive {
     static void DecodePage(const std::string& path, const ArchiveAsset& asset, Content& c);
 
     bool CheckOpen(std::string_view what) const;
-    // Logs why the asset has no bytes and returns false, or returns true.
-    bool CheckRead(std::size_t asset) const;
+    // Logs why the asset has no bytes (the first time it is asked) and returns false, or
+    // returns true.
+    bool CheckRead(std::size_t asset);
     std::shared_ptr<Texture> PageTexture(std::size_t asset);
     std::shared_ptr<const Sprite> MakeSprite(const ArchiveSpriteRect& rect,
                                              const std::shared_ptr<Texture>& page,

@@ -20,9 +20,11 @@ struct RootState {
     std::string folder;
 };
 
+// Never destroyed: worker threads that decode clips read it, and the app's services (with their
+// workers) live until the process ends, past the point where statics are torn down.
 RootState& Root() {
-    static RootState state;
-    return state;
+    static RootState* state = new RootState;
+    return *state;
 }
 
 std::string CurrentRoot() {

@@ -176,11 +176,13 @@ std::unique_ptr<LayoutAsset> Layout::Build(const JsonDocument& json, LayoutConte
     SceneObject* holder = SceneObject::Create("Layout " + ctx.source());
     holder->SetActive(false);
     if (!BuildObject(root, *holder->transform(), 1, ctx)) {
+        ctx.ReportMissingSpriteCounts();
         ctx.DropFixups();
         DestroyImmediate(holder);
         return nullptr;
     }
     ctx.RunFixups();
+    ctx.ReportMissingSpriteCounts();
     return std::make_unique<LayoutAsset>(holder);
 }
 

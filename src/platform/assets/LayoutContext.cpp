@@ -1,5 +1,7 @@
 #include "platform/assets/LayoutContext.h"
 
+#include <algorithm>
+
 #include "platform/assets/ComponentRegistry.h"
 
 namespace Engine {
@@ -48,9 +50,29 @@ bool LayoutContext::WrongType(std::string_view key, std::string_view expected) {
 std::shared_ptr<const Sprite> LayoutContext::ResolveSprite(std::string_view ref,
                                                            std::string_view path) {
     std::shared_ptr<const Sprite> sprite = resolveSprite ? resolveSprite(ref) : nullptr;
-    if (!sprite && missingSprites_.emplace(ref).second)
+    if (sprite || !missingSprites_.emplace(ref).second) return sprite;
+    // An archive that did not open, or a damaged page, takes all its sprites with it: the
+    // first says where, the rest are counted.
+    const std::string_view archive = ref.substr(0, ref.find(':'));
+    auto counted = std::find_if(missingFrom_.begin(), missingFrom_.end(),
+                                [&](const MissingFrom& m) { return m.archive == archive; });
+    if (counted != missingFrom_.end()) {
+        ++counted->more;
+        ++problems_;  // a problem still, only not a line of its own
+    } else {
+        missingFrom_.push_back({std::string(archive), 0});
         Report(LogLevel::Warning, path, "no sprite \"" + std::string(ref) + "\"");
+    }
     return sprite;
+}
+
+void LayoutContext::ReportMissingSpriteCounts() {
+    for (const MissingFrom& m : missingFrom_) {
+        if (m.more == 0) continue;
+        Log::Warning(source_ + ": and " + std::to_string(m.more) + " more sprite" +
+                     (m.more == 1 ? "" : "s") + " missing from \"" + m.archive + "\"");
+    }
+    missingFrom_.clear();
 }
 
 void LayoutContext::ReportUnknownComponent(std::string_view type) {

@@ -17,7 +17,7 @@ class ComponentRegistry;
 
 // What one layout build needs from outside, and what it keeps while it runs: the JSON path it is
 // at (so every log line says where the fault is), the fix-ups that wait for the whole tree, and a
-// count of the problems it logged. Use one context per build.
+// count of the problems it found. Use one context per build.
 class LayoutContext {
   public:
     using SpriteResolver = std::function<std::shared_ptr<const Sprite>(std::string_view ref)>;
@@ -58,9 +58,12 @@ class LayoutContext {
     bool WrongType(std::string_view key, std::string_view expected);
     int problemCount() const { return problems_; }
 
-    // The sprite for a reference, through resolveSprite. A missing one is logged once per
-    // reference, however many components ask for it.
+    // The sprite for a reference, through resolveSprite. Only the first missing sprite of each
+    // archive (the part of the reference before ':') is logged; later ones are counted.
     std::shared_ptr<const Sprite> ResolveSprite(std::string_view ref, std::string_view path);
+    // One line per archive that had more than one sprite missing, with how many more; the
+    // build calls it at its end.
+    void ReportMissingSpriteCounts();
     // An unknown component type is logged once per type.
     void ReportUnknownComponent(std::string_view type);
 
@@ -74,6 +77,11 @@ class LayoutContext {
     std::string path_;
     int problems_ = 0;
     std::set<std::string, std::less<>> missingSprites_;
+    struct MissingFrom {
+        std::string archive;
+        int more = 0;  // missing after the first, which was logged
+    };
+    std::vector<MissingFrom> missingFrom_;  // in the order of their first line
     std::set<std::string, std::less<>> unknownTypes_;
     std::vector<Fixup> fixups_;
 };

@@ -1,9 +1,11 @@
 #include "platform/device/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +112,38 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
+
+// True for `settings.json.tmp-Ab3xYz` beside `settings.json`: the names WriteFile makes.
+bool IsOwnTempName(std::string_view name, std::string_view settingsName) {
+    if (name.size() != settingsName.size() + kTempInfix.size() + kTempSuffixLength) return false;
+    if (!name.starts_with(settingsName) ||
+        name.substr(settingsName.size(), kTempInfix.size()) != kTempInfix)
+        return false;
+    for (char c : name.substr(name.size() - kTempSuffixLength))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+enum class StaleResult { Removed, Kept, Failed };
+
+// A save holds a lock on its temporary file until the rename, so one that can be locked was
+// left by a save that never finished: its process is gone.
+StaleResult RemoveIfStale(const std::string& file) {
+    int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return StaleResult::Kept;  // a link, or gone already
+    struct stat st {};
+    StaleResult result = StaleResult::Kept;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        result = unlink(file.c_str()) == 0 || errno == ENOENT ? StaleResult::Removed
+                                                              : StaleResult::Failed;
+    int error = errno;
+    close(fd);
+    errno = error;
+    return result;
+}
+
 struct SharedState {
     SettingsStore store;
     bool opened = false;
@@ -130,6 +164,32 @@ void SettingsStore::Open(std::string newPath) {
     path = std::move(newPath);
     failureLogged = false;
     values = Load();
+    RemoveStaleTemps();
+}
+
+void SettingsStore::RemoveStaleTemps() const {
+    if (path.empty()) return;
+    const std::string settingsName = std::filesystem::path(path).filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator it(FolderOf(path), error);
+    if (error) return;  // no folder yet: nothing was ever saved there
+    int removed = 0;
+    std::string failure;
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (!IsOwnTempName(it->path().filename().string(), settingsName)) continue;
+        StaleResult result = RemoveIfStale(it->path().string());
+        if (result == StaleResult::Removed) ++removed;
+        if (result == StaleResult::Failed && failure.empty())
+            failure = it->path().string() + ": " + ErrnoText(errno);
+    }
+    if (removed > 0) {
+        Log::Info("Settings: removed " + std::to_string(removed) + " temporary file" +
+                  (removed == 1 ? "" : "s") + " beside " + path +
+                  " left by saves that did not finish");
+    }
+    if (!failure.empty())
+        Log::Warning("Settings: a temporary file left by an unfinished save cannot be removed (" +
+                     failure + ")");
 }
 
 SettingsStore& SettingsStore::Shared() {
@@ -300,6 +360,9 @@ std::string SettingsStore::WriteFile(const std::string& text) const {
         std::string why = ErrnoText(errno);
         return "temporary file: " + why;
     }
+    // Held until the rename, so a store opening meanwhile knows this file is not stale. Should
+    // it be removed in the moment before the lock, the rename fails and the save with it.
+    flock(fd, LOCK_EX);
 
     auto fail = [&](const std::string& step) {
         std::string why = ErrnoText(errno);
@@ -310,14 +373,13 @@ std::string SettingsStore::WriteFile(const std::string& text) const {
     };
     if (!WriteAll(fd, text)) return fail("write");
     if (fsync(fd) != 0) return fail("sync");
-    int closed = close(fd);
-    fd = -1;
-    if (closed != 0) return fail("close");
     if (beforeRename && !beforeRename()) {
         errno = EIO;
         return fail("before rename");
     }
     if (rename(temp.data(), path.c_str()) != 0) return fail("rename");
+    // The data is synced, so closing has nothing left to report; it also drops the lock.
+    close(fd);
 
     // The rename is only durable once the folder entry is on disk too.
     int folderFd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

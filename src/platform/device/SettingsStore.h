@@ -13,7 +13,9 @@ namespace Engine {
 // Every Set and DeleteKey saves at once: the app writes rarely, and a value that was only in
 // memory would be lost by the next crash. A save writes a fresh temporary file next to the real
 // one, syncs it, renames it over the real file and syncs the folder, so the file on disk is
-// always either the old or the new whole object.
+// always either the old or the new whole object. A save holds a lock on its temporary file
+// until the rename; opening the store removes the temporary files beside it that nobody holds,
+// which only a save killed before its rename leaves behind.
 //
 // Types are strict: a key read with another type than it was stored with (an int read as a
 // float, a string read as an int, ...) answers the caller's default, the same as an absent key.
@@ -75,6 +77,8 @@ class SettingsStore {
     // The object read from `path`; empty (with one log line) when it is unreadable, corrupt or
     // refused, and then `refused` says whether the file must be left alone.
     nlohmann::json Load();
+    // Removes `<settings file>.tmp-XXXXXX` files beside the settings file that no save holds.
+    void RemoveStaleTemps() const;
     // Stores `value` under `key` and saves; false without touching anything for bad UTF-8.
     bool Set(std::string_view key, nlohmann::json value);
     const nlohmann::json* Find(std::string_view key) const;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/audio/Mixer.h"
@@ -147,15 +149,35 @@ struct WindowSession {
     std::optional<SdlAudioDevice> audio;
 };
 
+// Without XDG_RUNTIME_DIR the Wayland library cannot find a compositor, and says so on stderr
+// itself while SDL probes it, before SDL goes on to the next driver. Leaving Wayland out of the
+// probe in exactly that case keeps "no display" to our own one line. A driver list the user set
+// is left as it is.
+void SkipUnreachableWayland() {
+    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_SOCKET")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || (display && display[0] == '/')) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "wayland") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     WindowSession session(loop);
     // Touches arrive as touches; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SkipUnreachableWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "plinky: no display available (%s); try --headless\n", SDL_GetError());
-        return 1;
+        return kNoDisplayStatus;
     }
     session.sdl = true;
     // Without a display SDL may still come up on a driver that shows nothing; that is no window.
@@ -165,7 +187,7 @@ int RunInWindow(FrameLoop& loop, const WindowOptions& options) {
     if (name.empty() || (hidden && !options.allowHiddenDriver)) {
         std::fprintf(stderr, "plinky: no display available (video driver \"%s\"); try --headless\n",
                      driver ? driver : "none");
-        return 1;
+        return kNoDisplayStatus;
     }
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(0, &mode);

@@ -17,9 +17,13 @@ struct WindowOptions {
     int frameLimit = 0;
 };
 
+// The exit status for "there is no display": apart from 1 (any other failure), so a script can
+// fall back to a headless run for this cause alone.
+constexpr int kNoDisplayStatus = 3;
+
 // Runs the frame loop in a real window until the child's parent closes it (window close or
-// Ctrl+Q) or the frame limit is reached. Returns the process exit status; 1 when there is no
-// display.
+// Ctrl+Q) or the frame limit is reached. Returns the process exit status; kNoDisplayStatus when
+// there is no display, with one line on stderr saying so.
 int RunInWindow(FrameLoop& loop, const WindowOptions& options);
 
 }  // namespace Engine
