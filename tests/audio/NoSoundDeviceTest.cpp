@@ -16,6 +16,14 @@
 using namespace Engine;
 using namespace std::chrono_literals;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer holds freed memory in quarantine, 256 MB of it by default, which would
+// read as growth below; this test binary keeps a smaller one.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+#endif
+
 namespace {
 
 long ResidentBytes() {

@@ -28,19 +28,31 @@ void WritePng(void* context, void* data, int size) {
         png->error = errno != 0 ? errno : EIO;
 }
 
+// SDL's video subsystem on its offscreen driver and the GL driver under it, started by the first
+// GL display and kept to the end of the process: Mesa keeps state in globals of its own that an
+// unload would leave unreachable (the sanitizer builds' leak checker reports it as leaked), and a
+// later GL display starts at once. Empty when they started, else why they did not.
+const std::string& StartGlOnce() {
+    static const std::string failure = [] {
+        // The offscreen driver whatever display the environment names: this screen needs none.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (rc != 0) return std::string("the offscreen video driver: ") + SDL_GetError();
+        // One hold of our own on the GL library, so closing a GL window does not unload it.
+        if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string(SDL_GetError());
+        return std::string();
+    }();
+    return failure;
+}
+
 }  // namespace
 
 bool HeadlessDisplay::OpenGl() {
-    // The offscreen driver whatever display the environment names: this screen needs none.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (rc != 0) {
-        Log::Error(std::string("headless: no OpenGL (the offscreen video driver: ") +
-                   SDL_GetError() + ")");
+    if (const std::string& failure = StartGlOnce(); !failure.empty()) {
+        Log::Error("headless: no OpenGL (" + failure + ")");
         return false;
     }
-    video_ = true;
     window_ =
         SDL_CreateWindow("Plinky", 0, 0, width_, height_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) {
@@ -85,7 +97,6 @@ HeadlessDisplay::~HeadlessDisplay() {
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (surface_) SDL_FreeSurface(surface_);
 }
 

@@ -43,7 +43,6 @@ class HeadlessDisplay {
     int height_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Window* window_ = nullptr;
-    bool video_ = false;  // the video subsystem was started here, so it is stopped here
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
 };
