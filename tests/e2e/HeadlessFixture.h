@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -33,9 +34,11 @@ class HeadlessRun : public ::testing::Test {
         const char* bin = std::getenv("PLINKY_BIN");
         if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
         bin_ = bin;
+        // Of this process too: other builds of the tree may run the same test at the same time.
         dir_ = fs::temp_directory_path() /
-               ("plinky-e2e-" +
+               ("plinky-e2e-" + std::to_string(getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);  // left by an earlier process with the same id
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
