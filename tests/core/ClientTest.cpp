@@ -56,12 +56,16 @@ class ClientFixture : public ::testing::Test {
                     ("plinky-client-test-" + std::to_string(getpid()));
         setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
         savedPlatform_ = ClientConfig::PLATFORM;
+        savedRoot_ = ClientConfig::ROOT_PATH;
         Client::startScreens = false;
         TestSupport::ResetServices();
     }
     void TearDown() override {
         TestSupport::ResetServices();
         Client::startScreens = true;
+        Engine::EventTrace::Close();
+        Engine::ArchiveLoad::SetFixedFrames(std::nullopt);
+        ClientConfig::ROOT_PATH = savedRoot_;
         ClientConfig::PLATFORM = savedPlatform_;
         unsetenv("XDG_STATE_HOME");
         std::error_code ignored;
@@ -77,6 +81,7 @@ class ClientFixture : public ::testing::Test {
 
   private:
     PlatformType savedPlatform_ = PlatformType::Android;
+    std::string savedRoot_;
 };
 
 }  // namespace
@@ -122,7 +127,6 @@ TEST_F(ClientFixture, CollectsOnEveryNinetiethFrameFromFrameZero) {
 // A client whose scene goes while the archive manager is still reading the manifest: the
 // manager's completion later reaches only a client that is there then.
 TEST_F(ClientFixture, AClientThatIsGoneHearsNothingFromTheArchiveManager) {
-    std::string savedRoot = ClientConfig::ROOT_PATH;
     ClientConfig::SetRootFolder((stateDir_ / "no-data").string());  // completes with an error
     Engine::ArchiveLoad::SetFixedFrames(3);
     std::filesystem::create_directories(stateDir_);
@@ -141,8 +145,6 @@ TEST_F(ClientFixture, AClientThatIsGoneHearsNothingFromTheArchiveManager) {
         second.Step(10);
     }
     Engine::EventTrace::Close();
-    Engine::ArchiveLoad::SetFixedFrames(std::nullopt);
-    ClientConfig::ROOT_PATH = savedRoot;
 
     int ready = 0;
     std::ifstream in(trace);
