@@ -21,8 +21,10 @@ struct RootState {
 };
 
 RootState& Root() {
-    static RootState state;
-    return state;
+    // Never destroyed: the clip preloader's worker may still be decoding while the process
+    // exits and its static objects go.
+    static RootState* state = new RootState();
+    return *state;
 }
 
 std::string CurrentRoot() {
