@@ -34,6 +34,12 @@ void Client::OnCreate() {
 
 void Client::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    // The archive manager outlives this scene; its completion must not reach a client that
+    // is gone (it may still be waiting when the scene goes).
+    if (Game::Manager::AssetBundleManager::HasInstance())
+        Game::Manager::AssetBundleManager::Instance().UnBind(
+            Game::Main::Event::LoadEvent::LOAD_COMPLETE,
+            Game::Core::EventObjectHandler(this, &Client::OnABManagerInit));
 }
 
 void Client::OnFirstEnable() {

@@ -19,7 +19,8 @@ class ActivityView : public Base {
         this->viewName = name;
     }
 
-    // The system back key returns to the main menu, as the back button does.
+    // What the back key will do once the screen is built. A stand-in never loads, so it never
+    // ticks and this is not reached yet.
     void OnEscapeKeyDown() override {
         clr->OpenView(Controller::SceneController::ViewType::MAIN, nullptr);
     }

@@ -11,11 +11,13 @@
 
 namespace Game::Main::View {
 
-namespace {
-void TraceState(const char* state) {
-    Engine::EventTrace::Emit("curtain", [&] { return nlohmann::json{{"state", state}}; });
+void LoadingView::TraceState(State state) {
+    static constexpr const char* kNames[] = {"appearing", "opaque", "closing", "hidden"};
+    traced_ = state;
+    Engine::EventTrace::Emit("curtain", [&] {
+        return nlohmann::json{{"state", kNames[static_cast<int>(state)]}};
+    });
 }
-}  // namespace
 
 LoadingView::LoadingView(Controller::SceneController* clr)
     : BaseView(LayoutPathFor("LoadingView")), clr(clr) {
@@ -49,7 +51,7 @@ void LoadingView::IsAppear(bool val, float speed) {
         appearSpeed = speed;
         isClosing = false;
         RandomIcon();
-        TraceState("appearing");
+        TraceState(State::Appearing);
     } else {
         canvasAlpha = 1.0f;
     }
@@ -69,7 +71,7 @@ Engine::FrameTask LoadingView::MainLoop() {
             }
             SetCanvasAlpha(canvasAlpha);
             if (!isAppear) {
-                TraceState("opaque");
+                TraceState(State::Opaque);
                 Core::BaseEvent evt(Event::GameEvent::LOADING_VIEW_APPEAR);
                 Fire(evt);
             }
@@ -89,14 +91,14 @@ Engine::FrameTask LoadingView::MainLoop() {
 }
 
 void LoadingView::CloseView() {
-    if (!isClosing) TraceState("closing");
+    if (!isClosing) TraceState(State::Closing);
     isClosing = true;
 }
 
 void LoadingView::Close(bool isDestroy) {
-    bool wasOpen = IsOpen();
     BaseView::Close(isDestroy);
-    if (wasOpen) TraceState("hidden");
+    // Also a curtain whose layout never loaded: it was asked to appear, and is now not there.
+    if (traced_ != State::Hidden) TraceState(State::Hidden);
     SetCanvasAlpha(1.0f);
     SetIconAlpha(1.0f);
 }

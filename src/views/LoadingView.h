@@ -33,6 +33,9 @@ class LoadingView : public BaseView {
     void Close(bool isDestroy) override;
 
   private:
+    // What the trace last said the curtain is doing.
+    enum class State { Appearing, Opaque, Closing, Hidden };
+    void TraceState(State state);
     void RandomIcon();
     void SetCanvasAlpha(float alpha);
     void SetIconAlpha(float alpha);
@@ -45,6 +48,7 @@ class LoadingView : public BaseView {
     float canvasAlpha = 1.0f;
     float iconAlpha = 1.0f;
     float appearSpeed = 1.0f;
+    State traced_ = State::Hidden;
 };
 
 }  // namespace Game::Main::View

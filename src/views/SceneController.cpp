@@ -147,7 +147,8 @@ void SceneController::EmptyServicesAndOpen() {
 }
 
 void SceneController::OnViewOpen(Core::BaseEvent&) {
-    loadingView->CloseView();
+    // A curtain that never loaded has nothing to fade.
+    if (!curtainBroken_) loadingView->CloseView();
 }
 
 void SceneController::OnViewLoadError(Core::BaseEvent& evt) {
@@ -164,6 +165,7 @@ void SceneController::OnViewLoadError(Core::BaseEvent& evt) {
             "without it");
         curtainBroken_ = true;
         loadingView->IsAppear(false, 0.0f);
+        CloseLoadingView();
         Defer([](SceneController& self) { self.EmptyServicesAndOpen(); });
         return;
     }
@@ -172,12 +174,15 @@ void SceneController::OnViewLoadError(Core::BaseEvent& evt) {
 }
 
 template <class F>
-void SceneController::Defer(F step) {
+void SceneController::Defer(F step, double seconds) {
     Client::Instance->StartTask(
-        [](View::Handle<SceneController> self, F step) -> Engine::FrameTask {
-            co_await Engine::NextFrame();
+        [](View::Handle<SceneController> self, F step, double seconds) -> Engine::FrameTask {
+            if (seconds > 0.0)
+                co_await Engine::WaitForSeconds(seconds);
+            else
+                co_await Engine::NextFrame();
             if (self) step(*self.Get());
-        }(View::Handle<SceneController>(this, lifeline_), std::move(step)));
+        }(View::Handle<SceneController>(this, lifeline_), std::move(step), seconds));
 }
 
 void SceneController::Recover(ViewType failed) {
@@ -191,9 +196,16 @@ void SceneController::Recover(ViewType failed) {
         EmptyServicesAndOpen();
         return;
     }
-    Engine::Log::Error("scene: the main menu could not be opened");
+    // The menu is the way on from every screen: with the curtain kept up, the child sees a
+    // friendly face, never a blank screen, and the menu is tried again until it loads.
+    Engine::Log::Error("scene: the main menu could not be opened; trying again in " +
+                       std::to_string(static_cast<int>(MENU_RETRY_SECONDS)) + " s");
     CloseAllView();
-    loadingView->CloseView();
+    Defer(
+        [](SceneController& self) {
+            if (self.viewType == ViewType::MAIN && !self.mainView) self.EmptyServicesAndOpen();
+        },
+        MENU_RETRY_SECONDS);
 }
 
 void SceneController::CloseLoadingView() {

@@ -39,9 +39,9 @@ namespace Game::Main::Controller {
 // Owns every view and decides which one is on screen: the splash first, then the main menu and
 // the activities, always changing behind the loading curtain. Main thread only.
 //
-// A screen whose layout fails to load never leaves the child behind the curtain: an activity
-// falls back to the main menu while the curtain is still up, and a menu that cannot load lets
-// the curtain fade out.
+// A screen whose layout fails to load never leaves the child stuck: an activity falls back to
+// the main menu while the curtain is still up, and a menu that cannot load keeps the curtain (a
+// friendly face, never a blank screen) up and is tried again every few seconds.
 class SceneController : public BaseController {
   public:
     enum class ViewType {
@@ -59,6 +59,8 @@ class SceneController : public BaseController {
     // Set before the controller exists (the command line's --view): skip the splash and open
     // this view through the curtain.
     static inline std::optional<ViewType> startView;
+    // Seconds between tries of a main menu that could not be loaded.
+    static constexpr double MENU_RETRY_SECONDS = 3.0;
     // The names the command line knows the views by, in ViewType order.
     static std::optional<ViewType> ViewTypeNamed(std::string_view name);
 
@@ -95,9 +97,9 @@ class SceneController : public BaseController {
     void OnViewLoadError(Core::BaseEvent& evt);
     void Recover(ViewType failed);
     void CreateLoadingView();
-    // Runs a step on the next frame, if the controller still exists.
+    // Runs a step on the next frame (or after some seconds), if the controller still exists.
     template <class F>
-    void Defer(F step);
+    void Defer(F step, double seconds = 0.0);
     void EmptyServicesAndOpen();
     void CloseAllView();
     bool AnyActivityView() const;

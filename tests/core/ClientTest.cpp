@@ -8,11 +8,21 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "core/Client.h"
 #include "core/ClientConfig.h"
+#include "core/LoadEvent.h"
+#include "loading/AssetBundleManager.h"
+#include "platform/assets/ArchiveLoad.h"
 #include "platform/device/ResourceCollector.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/Scene.h"
+#include "platform/trace/EventTrace.h"
+#include "support/Services.h"
 #include "support/TestEngine.h"
 
 using BasicScript::ClientConfig;
@@ -36,7 +46,8 @@ TEST(ClientResolution, FollowsTheHeight640OrWidth960Rule) {
 
 namespace {
 
-// A Client on a fresh scene, with crash reports kept out of the user's home.
+// A Client on a fresh scene and fresh services, with crash reports kept out of the user's home
+// and no screens started.
 class ClientFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,8 +56,16 @@ class ClientFixture : public ::testing::Test {
                     ("plinky-client-test-" + std::to_string(getpid()));
         setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
         savedPlatform_ = ClientConfig::PLATFORM;
+        savedRoot_ = ClientConfig::ROOT_PATH;
+        Client::startScreens = false;
+        TestSupport::ResetServices();
     }
     void TearDown() override {
+        TestSupport::ResetServices();
+        Client::startScreens = true;
+        Engine::EventTrace::Close();
+        Engine::ArchiveLoad::SetFixedFrames(std::nullopt);
+        ClientConfig::ROOT_PATH = savedRoot_;
         ClientConfig::PLATFORM = savedPlatform_;
         unsetenv("XDG_STATE_HOME");
         std::error_code ignored;
@@ -58,9 +77,11 @@ class ClientFixture : public ::testing::Test {
         return c;
     }
 
-  private:
     std::filesystem::path stateDir_;
+
+  private:
     PlatformType savedPlatform_ = PlatformType::Android;
+    std::string savedRoot_;
 };
 
 }  // namespace
@@ -101,4 +122,35 @@ TEST_F(ClientFixture, CollectsOnEveryNinetiethFrameFromFrameZero) {
     e.Step(90);  // through frame 180
     EXPECT_EQ(releases, 3);
     Engine::ResourceCollector::Remove(id);
+}
+
+// A client whose scene goes while the archive manager is still reading the manifest: the
+// manager's completion later reaches only a client that is there then.
+TEST_F(ClientFixture, AClientThatIsGoneHearsNothingFromTheArchiveManager) {
+    ClientConfig::SetRootFolder((stateDir_ / "no-data").string());  // completes with an error
+    Engine::ArchiveLoad::SetFixedFrames(3);
+    std::filesystem::create_directories(stateDir_);
+    std::filesystem::path trace = stateDir_ / "trace.jsonl";
+    ASSERT_TRUE(Engine::EventTrace::Open(trace.string()));
+    {
+        TestSupport::TestEngine first;
+        StartClient(first);
+    }
+    // No client is there to hear this one.
+    Game::Core::BaseEvent done(Game::Main::Event::LoadEvent::LOAD_COMPLETE);
+    Game::Manager::AssetBundleManager::Instance().Fire(done);
+    {
+        TestSupport::TestEngine second;
+        StartClient(second);
+        second.Step(10);
+    }
+    Engine::EventTrace::Close();
+
+    int ready = 0;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json l = nlohmann::json::parse(line);
+        ready += l["type"] == "startup" && l["step"] == "ArchivesReady";
+    }
+    EXPECT_EQ(ready, 1);
 }

@@ -95,6 +95,32 @@ TEST_F(Screens, ATapOnTheCentredButtonStartsTheChangeAndAMissingScreenFallsBackT
     EXPECT_EQ(Only(lines, "audio.sound").at(0)["clip"], "sound_touch");
 }
 
+// Without a menu there is no way on; the child keeps the curtain's face, never an empty screen,
+// while the app tries the menu again every few seconds.
+TEST_F(Screens, AMenuThatCannotLoadKeepsTheCurtainUpAndIsTriedAgain) {
+    fs::path data = dir_ / "data";
+    fs::copy(fs::path(bin_).parent_path().parent_path() / "data", data,
+             fs::copy_options::recursive);
+    fs::remove(data / "prefabs/ui/mainview");
+    fs::path png = dir_ / "curtain.png";
+    auto lines = Run("--view main --seconds 8 --size 480x270 --data '" + data.string() +
+                     "' --screenshot 7.5='" + png.string() + "'");
+    std::vector<std::string> states;
+    for (const auto& l : Only(lines, "curtain"))
+        states.push_back(l["state"]);
+    EXPECT_EQ(states, (std::vector<std::string>{"appearing", "opaque"}));
+    int tries = 0;
+    for (const auto& l : Only(lines, "log"))
+        tries += l["message"].get<std::string>().find("the main menu could not be opened") !=
+                 std::string::npos;
+    EXPECT_EQ(tries, 3);  // about 1.2 s, 4.2 s and 7.3 s in
+    // The curtain's sky, not the cream behind every screen.
+    Png p = LoadPng(png);
+    ASSERT_GT(p.w, 0);
+    const unsigned char* px = p.At(p.w / 8, p.h / 2);
+    EXPECT_GT(px[2], px[0] + 40) << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+}
+
 // Every screen fills every shape: nothing at the corners is left undrawn.
 TEST_F(Screens, SplashCurtainAndMenuFillTheScreenAtEveryShape) {
     struct Shot {

@@ -157,16 +157,17 @@ TEST(FrameTask, ATaskMayDestroyItsOwnHostAndAThrowingTaskEndsLogged) {
         DestroyImmediate(h->sceneObject());
         co_await NextFrame();  // never resumed
     };
-    auto thrower = []() -> FrameTask {
+    auto thrower = [](std::string what) -> FrameTask {
         co_await NextFrame();
-        throw std::runtime_error("broken task");
+        throw std::runtime_error(what);
     };
+    std::string what = TestSupport::FreshText("broken task");
     TaskHandle a = host->StartTask(selfDestroy(host));
-    TaskHandle b = MakeHost("Other")->StartTask(thrower());
+    TaskHandle b = MakeHost("Other")->StartTask(thrower(what));
     e.Step(3);
     EXPECT_TRUE(a.IsDone());
     EXPECT_TRUE(b.IsDone());
-    EXPECT_TRUE(logs.Contains("broken task"));
+    EXPECT_TRUE(logs.Contains(what));
     EXPECT_EQ(e.scene.Find("Doomed"), nullptr);
 }
 

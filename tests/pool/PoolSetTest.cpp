@@ -191,3 +191,39 @@ TEST_F(PoolSetTest, DropAllDestroysEveryInstanceAndCancelsTimers) {
     e.Step(60);  // the dropped timer comes due: nothing happens
     EXPECT_EQ(root->childCount(), 0);
 }
+
+// Callers keep raw transforms of what they spawned; one may have been destroyed since, or never
+// have come from a pool. Either is simply not spawned, and the set never reads it (ASan would
+// report a read of a destroyed one).
+TEST_F(PoolSetTest, DestroyedOrForeignTransformsAreNotSpawned) {
+    set->CreatePool("Dot", prefab, Capped(2, 10, true));
+    Transform* live = set->Spawn("Dot");
+    Transform* idle = set->Spawn("Dot");
+    ASSERT_TRUE(set->Despawn(idle));
+
+    struct Case {
+        const char* what;
+        Transform* t;
+    };
+    Transform* foreign = SceneObject::Create("Stranger")->transform();
+    Transform* destroyedLive = live;
+    Transform* destroyedIdle = idle;
+    Engine::DestroyImmediate(live->sceneObject());
+    Engine::DestroyImmediate(idle->sceneObject());
+    const Case cases[] = {{"destroyed while live", destroyedLive},
+                          {"destroyed while idle", destroyedIdle},
+                          {"never pooled", foreign},
+                          {"the template", prefab->transform()}};
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(set->IsSpawned(c.t)) << c.what;
+        EXPECT_FALSE(set->Despawn(c.t)) << c.what;
+        set->Despawn(c.t, 0.1f);
+        EXPECT_EQ(log.lines.size(), 2u) << c.what;  // each refusal says so
+    }
+    e.Step(10);
+    EXPECT_TRUE(foreign->sceneObject()->activeSelf());
+    // The pool goes on: the destroyed ones are replaced by new copies.
+    EXPECT_NE(set->Spawn("Dot"), nullptr);
+    EXPECT_NE(set->Spawn("Dot"), nullptr);
+}

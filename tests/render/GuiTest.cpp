@@ -288,7 +288,9 @@ TEST_F(GuiTest, TextIsSkippedOnADeviceTheAtlasIsNotOn) {
     EXPECT_EQ(other.calls[0].texture, 0u);
     EXPECT_EQ(other.calls[1].texture, 0u);
     EXPECT_TRUE(other.textures.empty());
-    EXPECT_EQ(log.lines.size(), 1u);
+    // Said once per process: on the first skip, and not again in a repeated run.
+    static int runs = 0;
+    EXPECT_EQ(log.lines.size(), ++runs == 1 ? 1u : 0u);
 }
 
 }  // namespace

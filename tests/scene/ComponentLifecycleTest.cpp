@@ -118,16 +118,18 @@ TEST(ComponentLifecycle, ComponentAddedDuringATickStartsNextFrame) {
 
 TEST(ComponentLifecycle, ExceptionInATickIsLoggedAndOthersStillTick) {
     struct Thrower : ComponentT<Thrower> {
-        void Tick() override { throw std::runtime_error("kaboom"); }
+        std::string what;
+        void Tick() override { throw std::runtime_error(what); }
     };
     std::vector<std::string> log;
     TestEngine e;
     TestSupport::LogCapture logs;
     SceneObject* go = SceneObject::Create("Faulty");
-    go->AddComponent<Thrower>();
+    std::string what = TestSupport::FreshText("kaboom");
+    go->AddComponent<Thrower>()->what = what;
     go->AddComponent<Recorder>()->log = &log;
     e.Step(2);
     EXPECT_EQ(Only(log, ":tick").size(), 2u);
-    EXPECT_TRUE(logs.Contains("kaboom"));
+    EXPECT_TRUE(logs.Contains(what));
     EXPECT_TRUE(logs.Contains("Faulty"));
 }

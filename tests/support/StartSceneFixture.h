@@ -8,17 +8,18 @@
 #include <string>
 #include <system_error>
 
+#include "core/Client.h"
 #include "core/ClientConfig.h"
-
 #include "main/StartScene.h"
 #include "platform/device/Screen.h"
-#include "services/CameraManager.h"
-#include "services/UIManager.h"
+#include "support/Services.h"
 #include "support/TestEngine.h"
 
 namespace TestSupport {
 
-// The shipped start scene on a 1920 x 1080 screen, with the services made afresh over it.
+// The shipped start scene on a 1920 x 1080 screen, with every service made afresh over it. The
+// client starts no screens unless a test sets startScreens: over a data folder that is not
+// there they would fail and their recovery would empty the services under the test.
 class StartSceneFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -30,13 +31,13 @@ class StartSceneFixture : public ::testing::Test {
                     ("plinky-start-scene-" + std::to_string(getpid()));
         setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
         Engine::Screen::SetCurrentResolution(1920, 1080);
+        Client::startScreens = startScreens;
+        ResetServices();
         Plinky::BuildStartScene(false);
-        Game::Manager::UIManager::ResetInstanceForTests();
-        Game::Manager::CameraManager::ResetInstanceForTests();
     }
     void TearDown() override {
-        Game::Manager::UIManager::ResetInstanceForTests();
-        Game::Manager::CameraManager::ResetInstanceForTests();
+        ResetServices();
+        Client::startScreens = true;
         BasicScript::ClientConfig::PLATFORM = savedPlatform_;
         unsetenv("XDG_STATE_HOME");
         std::error_code ignored;
@@ -44,6 +45,7 @@ class StartSceneFixture : public ::testing::Test {
     }
 
     TestEngine e;
+    bool startScreens = false;
 
   private:
     BasicScript::PlatformType savedPlatform_ = BasicScript::PlatformType::Android;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device/Log.h"
@@ -48,5 +49,12 @@ class LogCapture {
   private:
     int id_ = 0;
 };
+
+// Text that differs on each call. The engine reports a failing callback once per process, so a
+// test that looks for the report must not reuse the message of an earlier run in this process.
+inline std::string FreshText(std::string_view text) {
+    static int calls = 0;
+    return std::string(text) + " " + std::to_string(++calls);
+}
 
 }  // namespace TestSupport

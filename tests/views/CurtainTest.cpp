@@ -72,3 +72,28 @@ TEST_F(BrokenSplash, LogsTheMissingChildAndGoesOnToTheMenu) {
 }
 
 }  // namespace
+
+// A curtain whose archive is damaged: the screens change without the fade, and the trace says
+// the curtain that was asked to appear is not there, rather than leaving it closing for good.
+class BrokenCurtain : public ViewsFixture {
+  protected:
+    std::filesystem::path DataFolder() override {
+        return DataWith("broken-curtain", "prefabs/ui/loadingview",
+                        [](const std::filesystem::path& file) {
+                            std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a zip";
+                        });
+    }
+};
+
+TEST_F(BrokenCurtain, ScreensChangeWithoutItAndItsLastStateIsHidden) {
+    ASSERT_TRUE(StepUntil([&] { return Opened("MainView"); }, 400));
+    clr().OpenView(ViewType::BALLOON, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Opened("BalloonView"); }, 60));
+    clr().OpenView(ViewType::MAIN, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Events("view.open", "view", "MainView").size() == 2; }, 60));
+    e.Step(120);
+    auto states = CurtainStates();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), "hidden");
+    EXPECT_EQ(states, (std::vector<std::string>{"appearing", "hidden"}));
+}

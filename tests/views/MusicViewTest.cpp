@@ -276,9 +276,9 @@ TEST_F(MusicKeyboard, BackPlaysTheTouchSoundStopsTouchesAndDestroysTheSceneObjec
 }
 
 TEST_F(MusicKeyboard, SixSlidingFingersAllocateNothingOnceThePoolsAreFull) {
+    int frame = 0;
     auto slide = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
-            static int frame = 0;
             float swing = 1.6f * std::sin(static_cast<float>(++frame) * 0.15f);
             for (int f = 0; f < 6; ++f) {
                 Engine::Vec2 at = ScreenOfWorld(

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ViewsFixture.h"
+#include "platform/ui/AlphaGroup.h"
 #include "views/LoadingView.h"
 #include "views/MainView.h"
 #include "views/SplashView.h"
@@ -11,6 +15,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+using Clr = Game::Main::Controller::SceneController;
 
 double TimeOf(const std::vector<nlohmann::json>& events, std::size_t i = 0) {
     return events.at(i)["t"].get<double>();
@@ -140,14 +145,99 @@ TEST_F(SceneFlow, ADoubleBackPressStartsOneTransition) {
 TEST_F(SceneFlow, EachChangeEmptiesTheServicesBeforeTheNewViewLoads) {
     RunToMenu();
     auto& audio = Game::Manager::AudioManager::Instance();
+    auto& pools = Game::Manager::GamePoolManager::Instance();
+    auto& archives = Game::Manager::AssetBundleManager::Instance();
+    // What a screen leaves behind: a turned-down song, a loop on a channel of its own, a pool
+    // with an instance out, and an archive it holds in the cache.
     audio.SetMusicVolume(0.3f);
+    auto channel = audio.CreateAudioPlayer();
+    audio.PlayAudio("sound_touch", true, channel);
+    Engine::SceneObject* dot =
+        Engine::SceneObject::Create("Dot", Game::Manager::UIManager::Instance().uiLayer.Get());
+    dot->SetActive(false);
+    pools.InitTemplatePool("Dot", dot->transform(), 1, 10, 10, 1);
+    Engine::Ref<Engine::Transform> spawned = pools.Spawn("Dot");
+    ASSERT_TRUE(spawned);
+    bool created = false;
+    archives.Acquire(BasicScript::ClientConfig::GetPath("assets/sprite/views"), created);
+    std::vector<std::string> cached;
+    for (const auto& [url, data] : archives.loadedResources)
+        cached.push_back(url);
+    ASSERT_FALSE(cached.empty());
+    ASSERT_EQ(audio.audioSources.size(), 1u);
+    ASSERT_TRUE(channel->source && channel->source->isPlaying());
+
     clr().OpenView(ViewType::BALLOON, nullptr);
     ASSERT_TRUE(StepUntil([&] { return clr().balloonView != nullptr; }));
     EXPECT_EQ(clr().mainView, nullptr);
-    auto volume = Events("audio.volume");
-    ASSERT_FALSE(volume.empty());
-    EXPECT_EQ(volume.back()["value"], 1.0);
+    EXPECT_FLOAT_EQ(audio.musicPlayer->volume(), 1.0f);
+    EXPECT_TRUE(audio.audioSources.empty());
+    EXPECT_FALSE(channel->source) << "the dedicated channel is still there";
+    EXPECT_EQ(pools.poolSet->poolCount(), 0);
+    EXPECT_FALSE(spawned) << "the pooled instance is still there";
+    for (const std::string& url : cached)
+        EXPECT_FALSE(archives.Find(url)) << url << " is still cached";
 }
+
+// The menu is the way on from every screen. Whatever stands at its layout's path, the child
+// keeps the curtain's face, never a blank screen, and the menu is tried again until it loads.
+class MenuThatCannotLoad : public ViewsFixture, public ::testing::WithParamInterface<const char*> {
+  protected:
+    static constexpr const char* kMenu = "prefabs/ui/mainview";
+    void SetUp() override {
+        startView = ViewType::MAIN;
+        ViewsFixture::SetUp();
+    }
+    std::filesystem::path DataFolder() override {
+        std::string kind = GetParam();
+        return DataWith("menu-" + kind, kMenu, [&](const std::filesystem::path& file) {
+            if (kind == "missing") {
+                std::filesystem::remove(file);
+            } else if (kind == "cut") {
+                std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+            } else if (kind == "damaged") {
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << "not an archive";
+            } else if (kind == "folder") {
+                std::filesystem::remove(file);
+                std::filesystem::create_directory(file);
+            } else if (kind == "fifo") {
+                std::filesystem::remove(file);
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            }
+        });
+    }
+    int Tries() {
+        int n = 0;
+        for (const auto& l : Events("log"))
+            n += l["message"].get<std::string>().find("the main menu could not be opened") !=
+                 std::string::npos;
+        return n;
+    }
+};
+
+TEST_P(MenuThatCannotLoad, KeepsTheCurtainUpAndTriesAgainUntilItLoads) {
+    ASSERT_TRUE(StepUntil([&] { return Tries() == 1; }, 300));
+    const int every = static_cast<int>(Clr::MENU_RETRY_SECONDS * 60);
+    e.Step(2 * every + 30);
+    EXPECT_EQ(Tries(), 3) << "one log line a try, a try every few seconds";
+    EXPECT_TRUE(clr().loadingView->IsOpen());
+    EXPECT_FLOAT_EQ(clr().loadingView->rootObject->GetComponent<Engine::AlphaGroup>()->alpha, 1.0f);
+    EXPECT_EQ(CurtainStates(), (std::vector<std::string>{"appearing", "opaque"}));
+
+    // The archive is back (an update, a remounted card): the next try brings the menu.
+    std::filesystem::path file =
+        std::filesystem::path(BasicScript::ClientConfig::ROOT_PATH) / kMenu;
+    std::filesystem::remove_all(file);
+    std::filesystem::copy_file(Data("fixture", FixtureContent()) / kMenu, file);
+    ASSERT_TRUE(
+        StepUntil([&] { return Opened("MainView") && !clr().loadingView->IsOpen(); }, every + 120));
+    EXPECT_EQ(CurtainStates(),
+              (std::vector<std::string>{"appearing", "opaque", "closing", "hidden"}));
+    EXPECT_EQ(Tries(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MenuThatCannotLoad,
+                         ::testing::Values("missing", "cut", "damaged", "folder", "fifo"));
 
 class SceneFlowStraightToAScreen : public ViewsFixture {
   protected:
@@ -165,7 +255,6 @@ TEST_F(SceneFlowStraightToAScreen, SkipsTheSplashAndOpensThroughTheCurtain) {
 }
 
 TEST(ViewNames, TheCommandLineNamesEveryViewTypeAndNothingElse) {
-    using Clr = Game::Main::Controller::SceneController;
     const std::vector<std::pair<const char*, Clr::ViewType>> names = {
         {"main", Clr::ViewType::MAIN},
         {"music", Clr::ViewType::MUSIC},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,6 @@
 #include "platform/render/Camera.h"
 #include "platform/trace/EventTrace.h"
 #include "services/AudioManager.h"
-#include "services/EffectManager.h"
 #include "services/GamePoolManager.h"
 #include "services/SaveManager.h"
 #include "support/OggTestEncoder.h"
@@ -43,6 +43,8 @@
 class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
     using ViewType = Game::Main::Controller::SceneController::ViewType;
+
+    ViewsFixture() { startScreens = true; }
 
     static std::filesystem::path Root() { return TestSupport::ProcessScratch("plinky-views-"); }
     static std::filesystem::path FixtureContent() {
@@ -90,6 +92,18 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         std::ofstream(file) << json.dump();
         return content;
     }
+    // A fresh copy of the fixture's data folder in which break_ leaves what it likes at one
+    // archive's path (nothing, a cut or damaged file, a folder, a FIFO).
+    template <class Break>
+    static std::filesystem::path DataWith(const std::string& name, const std::string& archive,
+                                          Break&& break_) {
+        std::filesystem::path out = Root() / (name + "-data");
+        std::filesystem::remove_all(out);
+        std::filesystem::copy(Data("fixture", FixtureContent()), out,
+                              std::filesystem::copy_options::recursive);
+        break_(out / archive);
+        return out;
+    }
     // Drops the child of a layout object by name.
     static void DropChild(nlohmann::json& object, const std::string& name) {
         auto& children = object["children"];
@@ -110,13 +124,11 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         BasicScript::ClientConfig::SetRootFolder(data.string());
         Engine::BuiltinResources::SetRoot(data.string());
         Engine::Random::SeedShared(3);
-        ResetServices();
-        tracePath_ =
-            Root() / ("trace-" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      ".jsonl");
+        // Parameterised tests have a "/" in their names.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        tracePath_ = Root() / ("trace-" + test + ".jsonl");
         Engine::EventTrace::Open(tracePath_.string());
-        Client::startScreens = startScreens;
         Game::Main::Controller::SceneController::startView = startView;
         TestSupport::StartSceneFixture::SetUp();
     }
@@ -125,18 +137,9 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         Engine::EventTrace::Close();
         Engine::InputFeed::Clear();
         Engine::Input::ResetForTests();
-        ResetServices();
-        Client::startScreens = true;
         Game::Main::Controller::SceneController::startView.reset();
         Engine::ArchiveLoad::SetFixedFrames(std::nullopt);
         Engine::ClipPreloader::SetFixedFrames(std::nullopt);
-    }
-    static void ResetServices() {
-        Game::Manager::AudioManager::ResetInstanceForTests();
-        Game::Manager::AssetBundleManager::ResetInstanceForTests();
-        Game::Manager::GamePoolManager::ResetInstanceForTests();
-        Game::Manager::EffectManager::ResetInstanceForTests();
-        Game::Main::Model::SceneModel::ResetInstanceForTests();
     }
 
     bool HasController() const { return Client::Instance && Client::Instance->sceneClr; }
@@ -217,7 +220,6 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         e.Step();
     }
 
-    bool startScreens = true;
     std::optional<ViewType> startView;
 
   private:

@@ -24,6 +24,13 @@ bool ObjectPool::IsLive(const SceneObject* obj) const {
     return obj && liveIndex_.contains(Key(obj));
 }
 
+SceneObject* ObjectPool::InstanceAt(const Transform* t) const {
+    auto it = made_.find(t);
+    // A stale entry resolves to null, or to another object at a reused address: neither is t.
+    if (it == made_.end() || it->second.Get() != t) return nullptr;
+    return it->second->sceneObject();
+}
+
 std::uint64_t ObjectPool::SpawnSerial(const SceneObject* obj) const {
     if (!obj) return 0;
     auto it = liveIndex_.find(Key(obj));
@@ -46,7 +53,16 @@ SceneObject* ObjectPool::MakeInstance() {
     if (!prefab_) return nullptr;
     SceneObject* obj = SceneObject::Instantiate(*prefab_, root_.Get());
     obj->SetActive(false);
+    Remember(obj->transform());
     return obj;
+}
+
+void ObjectPool::Remember(Transform* t) {
+    // Instances destroyed by someone else leave stale entries; purged in bulk, so growing a
+    // pool stays amortised constant.
+    if (made_.size() >= 2 * static_cast<std::size_t>(count()) + 16)
+        std::erase_if(made_, [](const auto& entry) { return !entry.second; });
+    made_.insert_or_assign(t, Ref<Transform>(t));
 }
 
 void ObjectPool::PutIdle(SceneObject* obj) {
@@ -160,6 +176,7 @@ void ObjectPool::DestroyAll() {
     spareLive_.clear();
     spareLiveKeys_.clear();
     spareIdleKeys_.clear();
+    made_.clear();
     cullDue_.reset();
 }
 
@@ -182,6 +199,7 @@ void ObjectPool::CullPass() {
     for (int i = 0; i < settings_.cullMaxPerPass && count() > settings_.cullAbove; ++i) {
         SceneObject* obj = TakeIdle();
         if (!obj) return;
+        made_.erase(obj->transform());
         Destroy(obj);
     }
 }

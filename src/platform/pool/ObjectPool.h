@@ -29,6 +29,10 @@ class ObjectPool {
     int idleCount() const { return static_cast<int>(idle_.size()); }
     bool Owns(const SceneObject* obj) const;
     bool IsLive(const SceneObject* obj) const;
+    // The object of t if t is one of this pool's instances, idle or live. Found by comparing
+    // t with what the pool made, never by reading t: callers may hold a transform that has
+    // been destroyed, or one of someone else's.
+    SceneObject* InstanceAt(const Transform* t) const;
     // Changes with every spawn of the instance, so a timer set for an earlier spawn can tell
     // it is stale; 0 when the instance is not live here.
     std::uint64_t SpawnSerial(const SceneObject* obj) const;
@@ -62,6 +66,7 @@ class ObjectPool {
     void DropLive(std::uint64_t key);
     bool AtCap() const;
     void CullPass();
+    void Remember(Transform* t);
 
     std::string name_;
     Ref<SceneObject> prefab_;
@@ -71,6 +76,9 @@ class ObjectPool {
     std::unordered_map<std::uint64_t, std::list<LiveEntry>::iterator> liveIndex_;
     std::vector<Ref<SceneObject>> idle_;
     std::unordered_set<std::uint64_t> idleIndex_;
+    // Every instance made, by its transform's address; an entry whose instance has been
+    // destroyed no longer resolves and is purged as new instances are made.
+    std::unordered_map<const Transform*, Ref<Transform>> made_;
     // List and index nodes of earlier spawns, kept for the next ones: once a pool has been as
     // full as it gets, spawning and returning allocate nothing.
     std::list<LiveEntry> spareLive_;

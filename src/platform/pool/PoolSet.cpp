@@ -40,28 +40,35 @@ ObjectPool* PoolSet::OwnerOf(const SceneObject* obj) const {
     return nullptr;
 }
 
-bool PoolSet::IsSpawned(const Transform* t) const {
-    if (!t) return false;
-    ObjectPool* pool = OwnerOf(t->sceneObject());
-    return pool && pool->IsLive(t->sceneObject());
+PoolSet::Instance PoolSet::Find(const Transform* t) const {
+    if (!t) return {};
+    for (const auto& pool : pools_)
+        if (SceneObject* obj = pool->InstanceAt(t)) return {pool.get(), obj};
+    return {};
 }
 
-bool PoolSet::Despawn(Transform* t) {
+bool PoolSet::IsSpawned(const Transform* t) const {
+    Instance found = Find(t);
+    return found.pool && found.pool->IsLive(found.obj);
+}
+
+bool PoolSet::Despawn(const Transform* t) {
     if (!t) return false;
-    SceneObject* obj = t->sceneObject();
-    if (ObjectPool* pool = OwnerOf(obj); pool && pool->Despawn(obj)) return true;
-    Log::Warning("PoolSet: \"" + obj->name() + "\" is not a live pooled instance");
+    Instance found = Find(t);
+    if (found.pool && found.pool->Despawn(found.obj)) return true;
+    // Only an instance of ours is known to be alive, so only its name can be read.
+    Log::Warning(found.obj ? "PoolSet: \"" + found.obj->name() + "\" is not a live pooled instance"
+                           : std::string("PoolSet: asked to return something no pool made"));
     return false;
 }
 
-void PoolSet::Despawn(Transform* t, float delay) {
-    if (!IsSpawned(t)) {
-        if (t) Log::Warning("PoolSet: \"" + t->sceneObject()->name() + "\" is not live; not timed");
+void PoolSet::Despawn(const Transform* t, float delay) {
+    Instance found = Find(t);
+    if (!found.pool || !found.pool->IsLive(found.obj)) {
+        if (t) Log::Warning("PoolSet: a timed return of something not live; ignored");
         return;
     }
-    SceneObject* obj = t->sceneObject();
-    std::uint64_t serial = OwnerOf(obj)->SpawnSerial(obj);
-    delayed_.push_back({obj, serial, Time::time() + delay});
+    delayed_.push_back({found.obj, found.pool->SpawnSerial(found.obj), Time::time() + delay});
 }
 
 void PoolSet::DespawnAll() {

@@ -33,11 +33,13 @@ class PoolSet : public ComponentT<PoolSet> {
     // Null for an unknown name (logged once per name) or a pool that has nothing to give.
     Transform* Spawn(std::string_view name, std::optional<Vec3> pos = std::nullopt,
                      Transform* parent = nullptr);
+    // t is compared with the instances the pools hold and never read, so a destroyed or
+    // foreign transform is simply not spawned.
     bool IsSpawned(const Transform* t) const;
     // Returns a live instance now; false (logged) for anything that is not one.
-    bool Despawn(Transform* t);
+    bool Despawn(const Transform* t);
     // Returns it after delay seconds, unless it was returned (or dropped) in between.
-    void Despawn(Transform* t, float delay);
+    void Despawn(const Transform* t, float delay);
     void DespawnAll();
     // Returns everything, then destroys every instance and forgets the pools and their timers.
     void DropAll();
@@ -51,6 +53,11 @@ class PoolSet : public ComponentT<PoolSet> {
         std::uint64_t serial;
         double due;
     };
+    struct Instance {
+        ObjectPool* pool = nullptr;
+        SceneObject* obj = nullptr;
+    };
+    Instance Find(const Transform* t) const;
     ObjectPool* OwnerOf(const SceneObject* obj) const;
     void RunDueDespawns(double now);
 
