@@ -12,6 +12,7 @@
 #include "platform/audio/Mixer.h"
 #include "services/AudioManager.h"
 #include "support/OggTestEncoder.h"
+#include "support/PullMixer.h"
 #include "support/SceneCamera.h"
 #include "support/TestEngine.h"
 
@@ -56,11 +57,7 @@ class AudioManagerTest : public ::testing::Test {
         AudioManager::ResetInstanceForTests();
     }
     void TearDown() override { AudioManager::ResetInstanceForTests(); }
-    void MixSeconds(double s) {
-        std::vector<float> buf(2 * 256);
-        for (int i = 0; i < static_cast<int>(s * 48000 / 256); ++i)
-            Engine::Mixer::Shared().Mix(buf.data(), 256);
-    }
+    void MixSeconds(double s) { TestSupport::PullMixer(s); }
     // The clip each shared channel holds, "" for none.
     std::string ChannelClip(int i) {
         const auto& s = AudioManager::Instance().soundsPlayers[static_cast<std::size_t>(i)]->source;

@@ -10,6 +10,7 @@
 #include "platform/pool/PoolSet.h"
 #include "services/LayerConst.h"
 #include "support/CountingNew.h"
+#include "support/PullMixer.h"
 #include "views/LoadingView.h"
 #include "views/anim/ViewAnim.h"
 #include "views/music/MusicView.h"
@@ -45,11 +46,7 @@ class MusicKeyboard : public ViewsFixture {
     }
 
     // Mixes the sound of the given seconds, as the sound card would pull it.
-    static void Listen(double seconds) {
-        std::vector<float> block(2 * 256);
-        for (int i = 0; i < static_cast<int>(seconds * 48000 / 256); ++i)
-            Engine::Mixer::Shared().Mix(block.data(), 256);
-    }
+    static void Listen(double seconds) { TestSupport::PullMixer(seconds); }
     void TapKey(Engine::Vec2 at) {
         Down(0, at);
         e.Step();
