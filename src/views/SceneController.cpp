@@ -22,6 +22,7 @@
 #include "views/LoadingView.h"
 #include "views/MainView.h"
 #include "views/SplashView.h"
+#include "views/music/InstrumentView.h"
 #include "views/music/MusicView.h"
 #include "views/play/BalloonView.h"
 

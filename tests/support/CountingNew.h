@@ -1,34 +1,15 @@
 #pragma once
 
 // Replaces the global operator new to count heap allocations while a counter is alive, to show
-// a path allocates nothing. Include from exactly one source file of a test binary. The deletes
-// stay out of line so the compiler does not pair an inlined free with operator new and warn;
-// the nothrow form is replaced too, or a sanitizer runtime would serve it from its own heap and
-// object to our free.
+// a path allocates nothing. Include from exactly one source file of a test binary; its other
+// files include support/AllocationCounter.h. The deletes stay out of line so the compiler does
+// not pair an inlined free with operator new and warn; the nothrow form is replaced too, or a
+// sanitizer runtime would serve it from its own heap and object to our free.
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace TestSupport {
-
-inline std::atomic<bool> countingNew{false};
-inline std::atomic<long> newCalls{0};
-
-class AllocationCounter {
-  public:
-    AllocationCounter() {
-        newCalls = 0;
-        countingNew = true;
-    }
-    ~AllocationCounter() { countingNew = false; }
-    AllocationCounter(const AllocationCounter&) = delete;
-    AllocationCounter& operator=(const AllocationCounter&) = delete;
-
-    long count() const { return newCalls; }
-};
-
-}  // namespace TestSupport
+#include "support/AllocationCounter.h"
 
 void* operator new(std::size_t size) {
     if (TestSupport::countingNew) ++TestSupport::newCalls;

@@ -9,7 +9,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/pool/PoolSet.h"
 #include "services/LayerConst.h"
-#include "support/CountingNew.h"
+#include "support/AllocationCounter.h"
 #include "support/PullMixer.h"
 #include "views/LoadingView.h"
 #include "views/anim/ViewAnim.h"

@@ -37,8 +37,9 @@
 // The shipped start scene and the real app flow over a data folder of small stand-in layouts
 // (tests/views/fixtures/content: the splash with its markers 5 world units either side of the
 // centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
-// a balloon screen with one stand-in balloon, and the song keyboard with dots for keys and scenes;
-// every other activity has no layout). The sounds are tones made here. Archive opens complete one
+// a balloon screen with one stand-in balloon, the song keyboard with dots for keys and scenes, and
+// the instruments with dots for buttons and figures whose skeletons the test supplies; every
+// other activity has no layout). The sounds are tones made here. Archive opens complete one
 // frame after they start, as in a headless run; the event trace of each test is read back.
 class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
@@ -74,6 +75,11 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         // The songs last long enough for their play position to tell a restart from going on.
         for (int n = 1; n <= 6; ++n)
             write("music_music_" + std::to_string(n), 0.02f * static_cast<float>(n), 48000 * 4);
+        // Short notes, each instrument's rising left to right.
+        for (int j = 1; j <= 9; ++j)
+            for (int k = 1; k <= 10; ++k)
+                write("sound_ins_" + std::to_string(j) + "_" + std::to_string(k),
+                      0.03f + 0.004f * static_cast<float>(k), 4800);
         return out;
     }
 

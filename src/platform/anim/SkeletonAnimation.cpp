@@ -142,7 +142,7 @@ void SkeletonAnimation::Advance(double dt) {
     while (!queue_.empty() && time_ + kTimeSlack >= queue_.front().startAt) {
         time_ -= queue_.front().startAt;
         current_ = queue_.front();
-        queue_.pop_front();
+        queue_.erase(queue_.begin());
         if (!queue_.empty()) ScheduleNext();
     }
 }

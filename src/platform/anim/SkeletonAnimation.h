@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,7 +71,9 @@ class SkeletonAnimation : public ComponentT<SkeletonAnimation> {
     std::vector<Ref<SpriteRenderer>> slots_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
     TrackEntry current_;
-    std::deque<TrackEntry> queue_;
+    // In play order. A vector keeps its room when entries leave from the front, so a figure
+    // that is queued an idle after every pose allocates nothing once it has room for the queue.
+    std::vector<TrackEntry> queue_;
     double time_ = 0.0;
 };
 
