@@ -13,6 +13,8 @@
 #include <memory>
 #include <numbers>
 
+#include "support/Fft.h"
+
 namespace {
 
 constexpr std::size_t kFft = 1024;
@@ -31,27 +33,7 @@ std::unique_ptr<ebur128_state, StateDeleter> Meter(const ClipProbe& c) {
     return st;
 }
 
-void Fft(std::vector<std::complex<double>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * std::numbers::pi / len);
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> wn = 1;
-            for (std::size_t k = 0; k < len / 2; ++k, wn *= w) {
-                const auto u = a[i + k], v = a[i + k + len / 2] * wn;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
-    }
-}
+using TestSupport::Fft;
 
 // Power per bin for each hop of the channel mix, Hann windowed.
 std::vector<std::vector<double>> Spectrum(const ClipProbe& c, std::size_t hop = kHop) {
