@@ -230,7 +230,9 @@ class Parser {
     double Number(const std::string& text) const {
         double v = 0;
         const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        // "+3" reads as an artist means it; from_chars itself takes no sign but "-".
+        const char* start = text.data() + (text.size() > 1 && text[0] == '+' && text[1] != '-');
+        auto [ptr, ec] = std::from_chars(start, end, v);
         if (ec != std::errc() || ptr != end || !std::isfinite(v))
             Fail("bad number \"" + text + "\"");
         return v;
