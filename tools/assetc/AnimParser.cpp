@@ -68,7 +68,8 @@ class Parser {
         : file_(file), bones_(bones.begin(), bones.end()) {}
 
     AnimSet Run(const std::string& text) {
-        std::istringstream in(text);
+        // Some editors start a UTF-8 file with a byte order mark.
+        std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
         std::string raw;
         while (std::getline(in, raw)) {
             ++line_;

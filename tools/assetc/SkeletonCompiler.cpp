@@ -66,20 +66,26 @@ json Key(AnimChannel channel, const AnimKey& k) {
     return key;
 }
 
-// The reader takes an animation's length from its last key, so a longer duration given in the
-// .anim is carried by one more key holding the last value (and by "duration" for readers that
-// take it).
+// The engine takes an animation's length from its bone keys, so when those end before the
+// duration (a longer one given in the .anim, or a later colour key) the first bone timeline gets
+// one more key holding its last value; "duration" says it outright for readers that take it.
 Animation WithDurationKey(Animation a, const std::string& rootBone) {
-    double last = 0;
-    for (const AnimTrack& t : a.tracks)
-        if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
-    if (!a.durationGiven || a.duration <= last) return a;
-    if (a.tracks.empty()) a.tracks.push_back({rootBone, AnimChannel::Rotate, {}});
-    AnimTrack& track = a.tracks.front();
-    AnimKey hold = track.keys.empty() ? AnimKey{} : track.keys.back();
+    double boneEnd = 0;
+    AnimTrack* first = nullptr;
+    for (AnimTrack& t : a.tracks) {
+        if (t.channel == AnimChannel::Color || t.keys.empty()) continue;
+        boneEnd = std::max(boneEnd, t.keys.back().time);
+        if (!first) first = &t;
+    }
+    if (a.duration <= boneEnd) return a;
+    if (!first) {
+        a.tracks.push_back({rootBone, AnimChannel::Rotate, {}});
+        first = &a.tracks.back();
+    }
+    AnimKey hold = first->keys.empty() ? AnimKey{} : first->keys.back();
     hold.time = a.duration;
     hold.curve = {};
-    track.keys.push_back(hold);
+    first->keys.push_back(hold);
     return a;
 }
 
