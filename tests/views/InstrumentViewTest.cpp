@@ -8,8 +8,6 @@
 
 #include "ViewsFixture.h"
 #include "platform/anim/SkeletonAnimation.h"
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/LayoutContext.h"
 #include "platform/audio/Mixer.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/pool/PoolSet.h"
@@ -23,48 +21,15 @@ using Game::Main::View::InstrumentView;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The figure every stand-in holder carries: one bone, two idles of 1 s and four poses of 0.5 s,
-// so a test sees which variant the view picked whatever the instrument.
-constexpr const char* kFigure = R"({
-  "bones": [{"name": "root"}, {"name": "Body", "parent": "root", "y": 1}],
-  "slots": [{"name": "Body", "bone": "Body", "attachment": "dot"}],
-  "animations": {
-    "standby1": {"bones": {"Body": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 4},
-                                               {"time": 1, "angle": 0}]}}},
-    "standby2": {"bones": {"Body": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": -4},
-                                               {"time": 1, "angle": 0}]}}},
-    "pose1": {"bones": {"Body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 1}]}}},
-    "pose2": {"bones": {"Body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 1, "y": 0}]}}},
-    "pose3": {"bones": {"Body": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.5, "x": 2, "y": 2}]}}},
-    "pose4": {"bones": {"Body": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 90}]}}}}})";
+// A pose of the stand-in player lasts half a second.
 constexpr int kPoseFrames = 30;
 
-// Layouts name the stand-in component "TestFigure": a skeletal animation with the figure above,
-// its slot drawing the fixture's dot.
-void RegisterTestFigure() {
-    static std::shared_ptr<const Engine::SkeletonData> figure = [] {
-        std::string error;
-        auto data = Engine::SkeletonData::Parse(kFigure, error);
-        EXPECT_NE(data, nullptr) << error;
-        return data;
-    }();
-    Engine::ComponentRegistry::Shared().Register(
-        "TestFigure",
-        [](Engine::SceneObject& o, const nlohmann::json&, Engine::LayoutContext& ctx) {
-            std::string path = ctx.path();
-            o.AddComponent<Engine::SkeletonAnimation>()->SetSkeleton(figure, [&](std::string_view) {
-                return ctx.ResolveSprite("assets/sprite/views:dot", path);
-            });
-            return true;
-        });
-}
-
 // The instruments over the stand-in layout: dots for the ten note buttons, nine selectors along
-// the top, the notes short tones.
+// the top, each holder with the stand-in player (two idles, four poses, whatever the
+// instrument), the notes short tones.
 class Instruments : public ViewsFixture {
   protected:
     void SetUp() override {
-        RegisterTestFigure();
         StartIn(ViewType::INSTRUMENT, &Game::Main::Controller::SceneController::instrumentView);
     }
     InstrumentView& view() { return *clr().instrumentView; }

@@ -38,7 +38,7 @@
 // (tests/views/fixtures/content: the splash with its markers 5 world units either side of the
 // centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
 // a balloon screen with one stand-in balloon, the song keyboard with dots for keys and scenes, and
-// the instruments with dots for buttons and figures whose skeletons the test supplies; every
+// the instruments with dots for buttons and a stand-in player in each holder; every
 // other activity has no layout). The sounds are tones made here. Archive opens complete one
 // frame after they start, as in a headless run; the event trace of each test is read back.
 class ViewsFixture : public TestSupport::StartSceneFixture {
