@@ -13,6 +13,7 @@
 //       "sprites": [{"name": "btn_music", "x": 0, "y": 0, "w": 256, "h": 256,
 //                    "pivot": [0.5, 0.5]}]},
 //      {"name": "hen", "type": "data", "entry": "data/hen.json"},
+//      {"name": "player1", "type": "skeleton", "entry": "skeleton/player1.json"},
 //      {"name": "manifest", "type": "manifest", "entry": "manifest.json"}]}
 //
 // Asset names are unique within an archive. Entry names are data, never file-system paths: an
