@@ -19,7 +19,8 @@
 // Asset names are unique within an archive. Entry names are data, never file-system paths: an
 // entry name with "..", a leading "/", a backslash or a drive letter is refused. Sprite rectangles
 // are pixels of their page from its top-left corner; pivots are fractions of the rectangle from
-// its bottom-left corner.
+// its bottom-left corner. A "skeleton" asset is the JSON of a skeletal figure, as
+// src/platform/anim/SkeletonData.h reads it; its slots name sprites by full reference.
 //
 // The manifest archive "StreamingAssets" holds one asset of type "manifest" whose entry is
 //
