@@ -29,10 +29,11 @@ int Live(const char* pool) {
 
 // One frame of the real instruments with eleven fingers sliding to and fro (ids 1 to 11: twelve
 // touches at once are a palm and play nothing). Arg 0 plays as a child does: ten fingers on the
-// note buttons, each entering another every few frames, one over the scene leaving its fireworks
-// trail. Arg 1 sweeps the ten at about a button a frame. Either way the player is posing nearly
-// all the time. A frame is the engine step (touch poll, hit tests, notes, effects, the player's
-// skeleton) plus the draw lists of the scene and the UI cameras.
+// note buttons, each entering another every few frames (the outermost two now and then slide off
+// the row's ends into fireworks), one over the scene leaving its fireworks trail. Arg 1 sweeps
+// the ten at about a button a frame. Either way the player is posing nearly all the time. A
+// frame is the engine step (touch poll, hit tests, notes, effects, the player's skeleton) plus
+// the draw lists of the scene and the UI cameras.
 static void BM_InstrumentElevenFingers(benchmark::State& state) {
     BenchApp app(BenchApp::ViewType::INSTRUMENT);
     if (!app.Open(&Game::Main::Controller::SceneController::instrumentView)) {
