@@ -196,8 +196,8 @@ TEST_F(InstrumentLayout, EachNoteButtonAnswersOnItsWholePicture) {
 }
 
 // A backdrop piece and a bar piece each span the widest screen, so neither shows an edge; the
-// bar reaches from below the screen to above the buttons it frames.
-TEST_F(InstrumentLayout, SceneryAndBarSpanTheWidestScreen) {
+// bar reaches from below the screen to above the buttons it frames, but not up into the player.
+TEST_F(InstrumentLayout, SceneryAndBarSpanTheWidestScreenAndLeaveThePlayerClear) {
     TestSupport::TestEngine e;
     auto asset = Build();
     ASSERT_NE(asset, nullptr);
@@ -216,14 +216,12 @@ TEST_F(InstrumentLayout, SceneryAndBarSpanTheWidestScreen) {
             buttonsTop,
             SpriteBox(*e.scene.Find("Btn" + std::to_string(i))->GetComponent<SpriteRenderer>()).y1);
     EXPECT_TRUE(anyCovers(e.scene.Find("BtnBG"), {-12.5f, -5.12f, 12.5f, buttonsTop}));
-    // The floor line under the player's feet is the bar's top, not above it.
-    Box bar{};
+    // The bar draws in front of the player: none of it may reach into the player's box.
+    const Box player{kPlayerLeft, kPlayerBottom, kPlayerRight, kPlayerTop};
     std::vector<SpriteRenderer*> renderers;
     e.scene.Find("BtnBG")->GetComponentsInChildren(renderers);
     for (SpriteRenderer* r : renderers)
-        if (SpriteBox(*r).Width() > 25) bar = SpriteBox(*r);
-    EXPECT_LE(bar.y1, kPlayerBottom);
-    EXPECT_GE(bar.y1, kPlayerBottom - 0.1f);
+        EXPECT_FALSE(SpriteBox(*r).Overlaps(player)) << r->sceneObject()->name();
 }
 
 struct ScreenSize {
