@@ -10,6 +10,8 @@ namespace Assetc {
 class BuildError : public std::runtime_error {
   public:
     BuildError(const std::filesystem::path& file, const std::string& reason);
+    // A fault at a line of a text source: "FILE:LINE: REASON".
+    BuildError(const std::filesystem::path& file, int line, const std::string& reason);
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -36,6 +36,7 @@ SceneImporter::SceneImporter(const SvgDocument& doc, std::string rootName, std::
 nlohmann::json SceneImporter::Import(std::vector<SpriteImage>& sprites) {
     const SvgNode& root = doc_.nodes()[0];
     SvgPoint origin = root.pivot.value_or(SvgPoint{doc_.width() / 2.0, doc_.height() / 2.0});
+    parts_.assign(doc_.nodes().size(), ScenePart{});
     return ImportNode(0, origin, sprites);
 }
 
@@ -62,6 +63,7 @@ nlohmann::json SceneImporter::ImportNode(int index, SvgPoint parentPivot,
     SvgPoint pivot =
         index == 0 ? parentPivot : node.pivot.value_or(rect ? Middle(*rect) : parentPivot);
     std::string name = index == 0 ? rootName_ : node.id;
+    parts_[index] = {pivot, rect ? name : std::string()};
     nlohmann::json components = nlohmann::json::array();
     if (rect) {
         sprites.push_back({name, std::move(picture), Tidy((pivot.x - rect->x) / rect->w),

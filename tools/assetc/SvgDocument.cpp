@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "assetc/BuildError.h"
@@ -38,6 +39,13 @@ bool HasClass(const std::string& classes, const std::string& token) {
 bool IsNamedGroupId(const std::string& id) {
     static const std::regex named("[A-Z][A-Za-z0-9_]*");
     return std::regex_match(id, named);
+}
+
+// Elements that put paint on the page where they stand.
+bool IsGraphic(const std::string& element) {
+    static const std::set<std::string> graphic = {
+        "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "text", "use", "image"};
+    return graphic.count(element) != 0;
 }
 
 bool IsNotDrawn(const std::string& element) {
@@ -82,6 +90,7 @@ class SvgStructureParser {
     std::vector<Frame> stack_;
     std::map<std::string, int> namedIds_;
     SvgPoint origin_;
+    int elements_ = 0;
     bool sawRoot_ = false;
     std::string reason_;
 
@@ -111,27 +120,37 @@ class SvgStructureParser {
     // Returns why the element is unacceptable, or nothing.
     std::string Open(const std::string& element, const Attributes& attrs) {
         Frame frame = stack_.empty() ? Frame{} : stack_.back();
+        const int place = elements_++;
         if (stack_.empty()) {
             if (element != "svg") return "the root element is <" + element + ">, not <svg>";
             std::string why = ReadRoot(attrs);
             if (!why.empty()) return why;
         }
+        const SvgTransform around = frame.transform;
         std::string transform = Get(attrs, "transform");
         if (!transform.empty()) {
             auto t = SvgTransform::Parse(transform);
             if (!t) return "cannot read transform \"" + transform + "\"";
             frame.transform = frame.transform * *t;
         }
+        if (stack_.empty()) doc_.nodes_[0].outer = ToPixels() * frame.transform;
         frame.hidden = frame.hidden || IsNotDrawn(element);
         std::string id = Get(attrs, "id");
         std::string why;
-        if (!frame.hidden && element == "g" && IsNamedGroupId(id)) why = AddNode(id, frame);
-        if (!frame.hidden && element == "circle" &&
-            (id == "pivot" || HasClass(Get(attrs, "class"), "pivot")))
-            why = AddPivot(attrs, frame);
+        const bool pivot =
+            element == "circle" && (id == "pivot" || HasClass(Get(attrs, "class"), "pivot"));
+        if (!frame.hidden && element == "g" && IsNamedGroupId(id))
+            why = AddNode(id, frame, place, around);
+        if (!frame.hidden && pivot) why = AddPivot(attrs, frame);
+        if (!frame.hidden && !pivot && IsGraphic(element)) {
+            SvgNode& owner = doc_.nodes_[frame.node];
+            if (owner.firstPaint < 0) owner.firstPaint = place;
+        }
         stack_.push_back(frame);
         return why;
     }
+
+    SvgTransform ToPixels() const { return SvgTransform{1, 0, 0, 1, -origin_.x, -origin_.y}; }
 
     std::string ReadRoot(const Attributes& attrs) {
         sawRoot_ = true;
@@ -146,6 +165,7 @@ class SvgStructureParser {
             if (std::abs(bw - *w) > 1e-6 || std::abs(bh - *h) > 1e-6)
                 return "viewBox size differs from width and height (one user unit is one pixel)";
             origin_ = {x, y};
+            doc_.origin_ = origin_;
         }
         doc_.width_ = static_cast<int>(std::ceil(*w - 1e-9));
         doc_.height_ = static_cast<int>(std::ceil(*h - 1e-9));
@@ -155,11 +175,13 @@ class SvgStructureParser {
         return {};
     }
 
-    std::string AddNode(const std::string& id, Frame& frame) {
+    std::string AddNode(const std::string& id, Frame& frame, int place,
+                        const SvgTransform& around) {
         if (namedIds_.count(id)) return "two groups are named \"" + id + "\"";
         int index = static_cast<int>(doc_.nodes_.size());
         namedIds_[id] = index;
-        doc_.nodes_.push_back(SvgNode{id, frame.node, {}, std::nullopt});
+        doc_.nodes_.push_back(
+            SvgNode{id, frame.node, {}, std::nullopt, place, -1, ToPixels() * around});
         doc_.nodes_[frame.node].children.push_back(index);
         frame.node = index;
         return {};
@@ -178,10 +200,15 @@ class SvgStructureParser {
 };
 
 SvgDocument SvgDocument::Load(const std::filesystem::path& file, const SvgKit* kit) {
+    Bytes bytes = FileIo::Read(file);
+    if (kit) bytes = kit->Apply(file, bytes);
+    return FromBytes(file, std::move(bytes));
+}
+
+SvgDocument SvgDocument::FromBytes(const std::filesystem::path& file, Bytes bytes) {
     SvgDocument doc;
     doc.file_ = file;
-    doc.bytes_ = FileIo::Read(file);
-    if (kit) doc.bytes_ = kit->Apply(file, doc.bytes_);
+    doc.bytes_ = std::move(bytes);
     SvgStructureParser(doc).Parse();
     return doc;
 }

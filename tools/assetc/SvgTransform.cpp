@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
@@ -75,6 +76,19 @@ void SvgTransform::Apply(double& x, double& y) const {
     double nx = a * x + c * y + e;
     y = b * x + d * y + f;
     x = nx;
+}
+
+std::optional<SvgTransform> SvgTransform::Inverse() const {
+    const double det = a * d - b * c;
+    if (std::abs(det) < 1e-12) return std::nullopt;
+    return SvgTransform{
+        d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+}
+
+std::string SvgTransform::ToString() const {
+    char text[200];
+    std::snprintf(text, sizeof text, "matrix(%.9g %.9g %.9g %.9g %.9g %.9g)", a, b, c, d, e, f);
+    return text;
 }
 
 std::optional<SvgTransform> SvgTransform::Parse(const std::string& text) {

@@ -11,6 +11,10 @@ struct SvgTransform {
 
     SvgTransform operator*(const SvgTransform& o) const;
     void Apply(double& x, double& y) const;
+    // None when the map flattens the plane (a zero scale).
+    std::optional<SvgTransform> Inverse() const;
+    // The matrix(...) form of a transform attribute.
+    std::string ToString() const;
 
     // Parses a transform attribute ("translate(10 20) rotate(30)"); none when malformed.
     static std::optional<SvgTransform> Parse(const std::string& text);
