@@ -14,7 +14,10 @@
 
 #include "FuzzSupport.h"
 #include "IndexChecks.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/anim/SkeletonAsset.h"
 #include "platform/assets/Archive.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Layout.h"
 #include "platform/assets/LayoutAsset.h"
 #include "platform/assets/LayoutContext.h"
@@ -91,6 +94,12 @@ void BuildLayout(Archive& archive, const Engine::ArchiveAsset& asset) {
         return colon == std::string_view::npos ? nullptr
                                                : archive.LoadSprite(ref.substr(colon + 1));
     });
+    ctx.resolveSkeleton = [&archive](std::string_view ref, std::string& error) {
+        auto colon = ref.find(':');
+        return colon == std::string_view::npos
+                   ? nullptr
+                   : Engine::LoadSkeletonAsset(archive, ref.substr(colon + 1), ref, error);
+    };
     auto layout = Engine::Layout::Build(*doc, ctx);
     if (layout) FUZZ_REQUIRE(layout->templateObject() != nullptr);
 }
@@ -100,13 +109,19 @@ void Exercise(Archive& archive) {
     for (const Engine::ArchiveAsset& asset : archive.index().assets()) {
         FUZZ_REQUIRE(archive.Has(asset.name) && archive.AssetType(asset.name) == asset.type);
         auto bytes = archive.ReadBytes(asset.name);
-        bool json = asset.type == "layout" || asset.type == "data" || asset.type == "manifest";
+        bool json = asset.type == "layout" || asset.type == "data" || asset.type == "manifest" ||
+                    asset.type == "skeleton";
         auto doc = archive.LoadJson(asset.name);
         FUZZ_REQUIRE(!doc || (json && bytes));
         if (json && bytes) FUZZ_REQUIRE(doc != nullptr);
         for (const Engine::ArchiveSpriteRect& rect : asset.sprites)
             if (auto sprite = archive.LoadSprite(rect.name)) CheckSprite(*sprite);
         if (asset.type == "layout") BuildLayout(archive, asset);
+        if (asset.type == "skeleton") {
+            std::string error;
+            auto skeleton = Engine::LoadSkeletonAsset(archive, asset.name, asset.name, error);
+            FUZZ_REQUIRE(skeleton ? error.empty() : !error.empty());
+        }
     }
     for (const auto& sprite : archive.LoadAllSprites())
         CheckSprite(*sprite);
@@ -128,6 +143,12 @@ void Exercise(Archive& archive) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     FuzzSupport::LogCounter::Get();  // quiet
+    // Figures in a layout, so a layout's skeleton references reach the archive's skeletons.
+    static bool registered = [] {
+        Engine::RegisterAnimComponents(Engine::ComponentRegistry::Shared());
+        return true;
+    }();
+    (void)registered;
     auto& scratch = FuzzSupport::ScratchFile::Get();
     if (data[0] % 2 == 0) {
         scratch.Write({data + 1, size - 1});

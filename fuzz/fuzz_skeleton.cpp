@@ -33,19 +33,25 @@ void CheckAccepted(const SkeletonData& data) {
         FUZZ_REQUIRE(data.bones[i].parent >= -1 && data.bones[i].parent < i);
         FUZZ_REQUIRE(data.FindBone(data.bones[i].name) == i);
     }
+    const int names = static_cast<int>(data.attachmentNames.size());
     for (const auto& slot : data.slots)
-        FUZZ_REQUIRE(slot.bone >= 0 && slot.bone < bones);
+        FUZZ_REQUIRE(slot.bone >= 0 && slot.bone < bones && slot.attachmentIndex >= -1 &&
+                     slot.attachmentIndex < names);
     for (const auto& anim : data.animations) {
-        float last = 0.0f;
-        for (const auto& t : anim.boneTimelines) {
+        for (const auto& t : anim.boneTimelines)
             FUZZ_REQUIRE(t.bone >= 0 && t.bone < bones && InTimeOrder(t.keys));
-            if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
-        }
         for (const auto& t : anim.attachmentTimelines) {
             FUZZ_REQUIRE(t.slot >= 0 && t.slot < slots && InTimeOrder(t.keys));
-            if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
+            for (const auto& k : t.keys)
+                FUZZ_REQUIRE(k.index >= -1 && k.index < names);
         }
-        FUZZ_REQUIRE(anim.duration == last);
+        for (const auto& t : anim.colorTimelines) {
+            FUZZ_REQUIRE(t.slot >= 0 && t.slot < slots && InTimeOrder(t.keys));
+            for (const auto& k : t.keys)
+                FUZZ_REQUIRE(k.color.a >= 0.0f && k.color.a <= 1.0f);
+        }
+        // Never negative: a given one below 0 is refused, and the last key time counts from 0.
+        FUZZ_REQUIRE(anim.duration >= 0.0f);
     }
 }
 
@@ -66,6 +72,7 @@ void CheckShown(const Engine::SkeletonAnimation& shown, const SkeletonData& data
         FUZZ_REQUIRE(shown.FindSlot(slot.name) != nullptr);
     FUZZ_REQUIRE(shown.skeleton().bones().size() == data.bones.size());
     FUZZ_REQUIRE(shown.skeleton().attachments().size() == data.slots.size());
+    FUZZ_REQUIRE(shown.skeleton().colors().size() == data.slots.size());
 }
 
 }  // namespace

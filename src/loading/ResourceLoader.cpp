@@ -8,6 +8,7 @@
 #include "core/LoadEvent.h"
 #include "core/Trace.h"
 #include "loading/AssetBundleManager.h"
+#include "platform/anim/SkeletonAsset.h"
 #include "platform/assets/Layout.h"
 #include "platform/assets/LayoutContext.h"
 #include "platform/trace/EventTrace.h"
@@ -58,28 +59,42 @@ void ResourceLoader::Announce(bool complete) {
     Fire(BaseEvent(complete ? LoadEvent::LOAD_COMPLETE : LoadEvent::LOAD_ERROR));
 }
 
-// Sprites a layout names ("assets/sprite/common:btn") come from the archives it depends on. The
-// JSON was parsed and the pages decoded on the archive worker; what runs here, on the main
-// thread, is making the scene objects and a texture for each page a sprite is taken from.
+// Sprites and skeletons a layout names ("assets/sprite/common:btn") come from the archives it
+// depends on, or from its own. The JSON was parsed and the pages decoded on the archive worker;
+// what runs here, on the main thread, is making the scene objects, a texture for each page a
+// sprite is taken from and the skeletons' data from their parsed JSON.
 std::shared_ptr<Engine::LayoutAsset> ResourceLoader::BuildLayout(
     Engine::Archive& archive, const std::vector<AssetBundleRequestData>& deps) {
     // Null for anything but a layout, and the archive has said why.
     auto json = archive.LoadJson(resourceName, "layout");
     if (!json) return nullptr;
     AssetBundleManager& abm = AssetBundleManager::Instance();
-    Engine::LayoutContext ctx(
-        path, [&](std::string_view ref) -> std::shared_ptr<const Engine::Sprite> {
-            std::size_t colon = ref.find(':');
-            if (colon == std::string_view::npos) return nullptr;
-            std::string_view archivePath = ref.substr(0, colon), sprite = ref.substr(colon + 1);
-            if (archivePath == path) return archive.LoadSprite(sprite);
-            for (const auto& d : deps) {
-                if (d.relativePath != archivePath) continue;
-                auto entry = abm.Find(d.url);
-                if (entry && entry->assetBundle) return entry->assetBundle->LoadSprite(sprite);
-            }
-            return nullptr;
-        });
+    // The archive a reference names and the asset name after its ':'; null if none is held.
+    auto find = [&](std::string_view ref, std::string_view& asset) -> Engine::Archive* {
+        std::size_t colon = ref.find(':');
+        if (colon == std::string_view::npos) return nullptr;
+        std::string_view archivePath = ref.substr(0, colon);
+        asset = ref.substr(colon + 1);
+        if (archivePath == path) return &archive;
+        for (const auto& d : deps) {
+            if (d.relativePath != archivePath) continue;
+            auto entry = abm.Find(d.url);
+            if (entry && entry->assetBundle) return entry->assetBundle.get();
+        }
+        return nullptr;
+    };
+    Engine::LayoutContext ctx(path,
+                              [&](std::string_view ref) -> std::shared_ptr<const Engine::Sprite> {
+                                  std::string_view sprite;
+                                  Engine::Archive* from = find(ref, sprite);
+                                  return from ? from->LoadSprite(sprite) : nullptr;
+                              });
+    ctx.resolveSkeleton = [&](std::string_view ref,
+                              std::string& error) -> std::shared_ptr<const Engine::SkeletonData> {
+        std::string_view name;
+        Engine::Archive* from = find(ref, name);
+        return from ? Engine::LoadSkeletonAsset(*from, name, ref, error) : nullptr;
+    };
     return std::shared_ptr<Engine::LayoutAsset>(Engine::Layout::Build(*json, ctx));
 }
 

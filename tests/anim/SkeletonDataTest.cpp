@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonData.h"
@@ -34,6 +36,23 @@ TEST(SkeletonParse, GoodAndBadDocuments) {
         {R"({"bones": [{"name": "a"}], "animations": {"w": {"bones": {"a": {"rotate": [
             {"time": 0, "curve": [0, 1]}]}}}}})",
          false, "a curve is"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
+         false, "slots[0].color is not [r, g, b]"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": [1, 1]}]})",
+         false, "slots[0].color is not [r, g, b]"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+            "animations": {"w": {"slots": {"s": {"color": [{"time": 0}]}}}}})",
+         false, "w.slots.s.color[0]: \"color\" is missing"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+            "animations": {"w": {"slots": {"s": {"color": [{"time": 0, "color": [1, 1, 1, "x"]}]}}}}})",
+         false, "w.slots.s.color[0].color is not"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+            "animations": {"w": {"slots": {"s": {"color": {}}}}}})",
+         false, "\"color\" is not an array"},
+        {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": -1}}})", false,
+         "w: \"duration\" is negative"},
+        {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": "long"}}})", false,
+         "w: \"duration\" is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -41,6 +60,43 @@ TEST(SkeletonParse, GoodAndBadDocuments) {
         auto data = SkeletonData::Parse(c.json, error);
         EXPECT_EQ(data != nullptr, c.loads);
         EXPECT_NE(error.find(c.inError), std::string::npos) << error;
+    }
+}
+
+// The archive hands over JSON it parsed on its worker; that reads the same as the text.
+TEST(SkeletonParse, SlotColoursDurationsAndAttachmentNames) {
+    const char* text = R"({"bones": [{"name": "root"}],
+        "slots": [{"name": "body", "bone": "root", "attachment": "s:body"},
+                  {"name": "mouth", "bone": "root", "attachment": "s:mouth", "color": [1, 0.5, 2, 0]},
+                  {"name": "eye", "bone": "root", "attachment": "s:body", "color": [0.25, 0.5, 1]},
+                  {"name": "empty", "bone": "root"}],
+        "animations": {
+          "held": {"duration": 2, "slots": {"mouth": {"color": [{"time": 0.5, "color": [1, 1, 1, 1]}],
+                                                      "attachment": [{"time": 1, "name": "s:open"},
+                                                                     {"time": 1.5, "name": ""}]}}},
+          "short": {"duration": 0.25, "bones": {"root": {"rotate": [{"time": 1, "angle": 9}]}}},
+          "keys": {"slots": {"eye": {"color": [{"time": 0, "color": [1, 1, 1, 1]},
+                                               {"time": 0.75, "color": [0, 0, 0, 1]}]}}}}})";
+    std::string error;
+    auto parsed = SkeletonData::Parse(text, error);
+    ASSERT_NE(parsed, nullptr) << error;
+    auto fromJson = SkeletonData::FromJson(nlohmann::json::parse(text), error);
+    ASSERT_NE(fromJson, nullptr) << error;
+    for (const SkeletonData* data : {parsed.get(), fromJson.get()}) {
+        ASSERT_EQ(data->slots.size(), 4u);
+        EXPECT_EQ(data->slots[0].color, Color::White());
+        EXPECT_EQ(data->slots[1].color, Color(1, 0.5f, 1, 0));  // 2 clamped to 1
+        EXPECT_EQ(data->slots[2].color, Color(0.25f, 0.5f, 1, 1));
+        // One name each, shared by the slots and keys that use it; "" is none.
+        EXPECT_EQ(data->attachmentNames, (std::vector<std::string>{"s:body", "s:mouth", "s:open"}));
+        EXPECT_EQ(data->slots[2].attachmentIndex, 0);
+        EXPECT_EQ(data->slots[3].attachmentIndex, -1);
+        const auto& keys = data->FindAnimation("held")->attachmentTimelines.at(0).keys;
+        EXPECT_EQ(keys.at(0).index, 2);
+        EXPECT_EQ(keys.at(1).index, -1);
+        EXPECT_FLOAT_EQ(data->FindAnimation("held")->duration, 2.0f);    // past its keys
+        EXPECT_FLOAT_EQ(data->FindAnimation("short")->duration, 0.25f);  // before its key
+        EXPECT_FLOAT_EQ(data->FindAnimation("keys")->duration, 0.75f);   // a colour key counts
     }
 }
 
@@ -53,8 +109,9 @@ TEST(SkeletonParse, NamesThatPointNowhereAreLoggedAndSkipped) {
         "slots": [{"name": "hand", "bone": "arm"}, {"name": "tail", "bone": "tail"}],
         "animations": {"wave": {
             "bones": {"arm": {"rotate": [{"time": 0.5, "angle": 10}]}, "leg": {"rotate": []}},
-            "slots": {"tail": {"attachment": [{"time": 0, "name": "t"}]}}}}})",
-                                    error);
+            "slots": {"tail": {"attachment": [{"time": 0, "name": "t"}]},
+                      "fin": {"color": [{"time": 0, "color": [1, 1, 1, 1]}]}}}}})",
+                                    error, "assets/sprite/fish:fish");
     ASSERT_NE(data, nullptr) << error;
     ASSERT_EQ(data->bones.size(), 2u);
     EXPECT_EQ(data->bones[1].parent, -1);
@@ -65,11 +122,16 @@ TEST(SkeletonParse, NamesThatPointNowhereAreLoggedAndSkipped) {
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->boneTimelines.size(), 1u);
     EXPECT_TRUE(wave->attachmentTimelines.empty());
+    EXPECT_TRUE(wave->colorTimelines.empty());
     EXPECT_FLOAT_EQ(wave->duration, 0.5f);
     for (const char* line :
          {"no parent bone \"body\"", "no bone \"tail\"", "no bone \"leg\"", "no slot \"tail\"",
-          "\"boneCount\" is not a count", "\"slotCount\" says 5, found 1"})
+          "no slot \"fin\"", "\"boneCount\" is not a count", "\"slotCount\" says 5, found 1"})
         EXPECT_TRUE(log.Contains(line)) << line;
+    // Each line says which skeleton it is about.
+    ASSERT_EQ(log.lines.size(), 7u);
+    for (const auto& l : log.lines)
+        EXPECT_EQ(l.message.rfind("Skeleton assets/sprite/fish:fish: ", 0), 0u) << l.message;
 }
 
 // Draw orders beyond an int keep their end of the order, with one warning each.
@@ -135,4 +197,42 @@ TEST(SkeletonPose, SteppedLinearAndCurvedKeys) {
     EXPECT_FLOAT_EQ(skeleton.bones()[0].scaleY, 1.5f);
     EXPECT_FLOAT_EQ(skeleton.bones()[0].x, 2.0f);
     EXPECT_FLOAT_EQ(skeleton.bones()[0].y, -1.0f);
+}
+
+TEST(SkeletonPose, ColourKeysReplaceTheSetupColourAndHold) {
+    std::string error;
+    auto data = SkeletonData::Parse(R"({"bones": [{"name": "b"}],
+        "slots": [{"name": "hidden", "bone": "b", "color": [1, 1, 1, 0]},
+                  {"name": "tinted", "bone": "b", "color": [1, 0, 0, 1]}],
+        "animations": {"show": {"slots": {
+          "hidden": {"color": [{"time": 0, "color": [1, 1, 1, 0], "curve": "stepped"},
+                               {"time": 0.5, "color": [1, 1, 1, 1], "curve": "smooth"},
+                               {"time": 1.5, "color": [0, 0.5, 1, 0.5]}]}}}}})",
+                                    error);
+    ASSERT_NE(data, nullptr) << error;
+    struct Case {
+        float time;
+        Color hidden;
+    };
+    const Case cases[] = {
+        {-1.0f, {1, 1, 1, 0}},            // before the first key: held at it
+        {0.49f, {1, 1, 1, 0}},            // stepped
+        {0.5f, {1, 1, 1, 1}},             // shown by a key, though hidden in the setup pose
+        {1.0f, {0.5f, 0.75f, 1, 0.75f}},  // smooth at half way is half way
+        {3.0f, {0, 0.5f, 1, 0.5f}},       // held after the last
+    };
+    Skeleton skeleton(data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        skeleton.SetToSetupPose();
+        skeleton.Apply(*data->FindAnimation("show"), c.time);
+        const Color& got = skeleton.colors()[0];
+        EXPECT_NEAR(got.r, c.hidden.r, 1e-5f);
+        EXPECT_NEAR(got.g, c.hidden.g, 1e-5f);
+        EXPECT_NEAR(got.b, c.hidden.b, 1e-5f);
+        EXPECT_NEAR(got.a, c.hidden.a, 1e-5f);
+        EXPECT_EQ(skeleton.colors()[1], Color(1, 0, 0, 1));  // not keyed: its setup colour
+    }
+    skeleton.SetToSetupPose();
+    EXPECT_EQ(skeleton.colors()[0], Color(1, 1, 1, 0));
 }

@@ -12,11 +12,15 @@
 // folders of this test process.
 class TestContent {
   public:
-    static std::filesystem::path Fixtures() {
+    static std::filesystem::path Fixtures() { return Fixture("content"); }
+    // The skeletal figure's content folder: a rig, its animations, a kit and a layout.
+    static std::filesystem::path Rig() { return Fixture("rig"); }
+
+    static std::filesystem::path Fixture(const std::string& folder) {
         if (const char* src = std::getenv("PLINKY_SOURCE_DIR"))
-            return std::filesystem::path(src) / "tests" / "assetc" / "fixtures" / "content";
+            return std::filesystem::path(src) / "tests" / "assetc" / "fixtures" / folder;
         // CTest does not always pass the source folder on; this file sits beside the fixtures.
-        return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "content";
+        return std::filesystem::path(__FILE__).parent_path() / "fixtures" / folder;
     }
 
     // A fresh, empty scratch folder, unique to this process and name.
@@ -37,8 +41,13 @@ class TestContent {
 
     // A copy of the fixture content that a test may change.
     static std::filesystem::path CopyOfFixtures(const std::string& name) {
+        return CopyOf(Fixtures(), name);
+    }
+
+    static std::filesystem::path CopyOf(const std::filesystem::path& fixture,
+                                        const std::string& name) {
         auto dir = Scratch(name) / "content";
-        std::filesystem::copy(Fixtures(), dir, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(fixture, dir, std::filesystem::copy_options::recursive);
         return dir;
     }
 

@@ -243,12 +243,14 @@ TEST_F(ArchiveTest, JsonAssetsComeParsedAndTheRestRefuseWithALogLine) {
                    {{{"name", "view"}, {"type", "layout"}, {"entry", "layout/view.json"}},
                     {{"name", "hen"}, {"type", "data"}, {"entry", "data/hen.json"}},
                     {{"name", "broken"}, {"type", "data"}, {"entry", "data/broken.json"}},
-                    {{"name", "item"}, {"type", "text"}, {"entry", "text/item.bytes"}}}}};
+                    {{"name", "item"}, {"type", "text"}, {"entry", "text/item.bytes"}},
+                    {{"name", "rig"}, {"type", "skeleton"}, {"entry", "skeleton/rig.json"}}}}};
     auto archive = Open(files.WriteZip("json", {{"index.json", index.dump()},
                                                 {"layout/view.json", R"({"name": "View"})"},
                                                 {"data/hen.json", R"({"legs": 2})"},
                                                 {"data/broken.json", R"({"legs": )"},
-                                                {"text/item.bytes", "{}"}}));
+                                                {"text/item.bytes", "{}"},
+                                                {"skeleton/rig.json", R"({"bones": []})"}}));
     ASSERT_TRUE(archive);
     LogCapture logs;
     auto view = archive->LoadJson("view");
@@ -257,6 +259,9 @@ TEST_F(ArchiveTest, JsonAssetsComeParsedAndTheRestRefuseWithALogLine) {
     auto hen = archive->LoadJson("hen");
     ASSERT_TRUE(hen && hen->ok());
     EXPECT_EQ(hen->root.at("legs"), 2);
+    auto rig = archive->LoadJson("rig", "skeleton");
+    ASSERT_TRUE(rig && rig->ok()) << (rig ? rig->error : "null");
+    EXPECT_TRUE(rig->root.at("bones").is_array());
     // Bad JSON is the caller's to report, in its own terms.
     auto broken = archive->LoadJson("broken");
     ASSERT_TRUE(broken);

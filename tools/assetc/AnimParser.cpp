@@ -68,7 +68,8 @@ class Parser {
         : file_(file), bones_(bones.begin(), bones.end()) {}
 
     AnimSet Run(const std::string& text) {
-        std::istringstream in(text);
+        // Some editors start a UTF-8 file with a byte order mark.
+        std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
         std::string raw;
         while (std::getline(in, raw)) {
             ++line_;
@@ -230,7 +231,9 @@ class Parser {
     double Number(const std::string& text) const {
         double v = 0;
         const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        // "+3" reads as an artist means it; from_chars itself takes no sign but "-".
+        const char* start = text.data() + (text.size() > 1 && text[0] == '+' && text[1] != '-');
+        auto [ptr, ec] = std::from_chars(start, end, v);
         if (ec != std::errc() || ptr != end || !std::isfinite(v))
             Fail("bad number \"" + text + "\"");
         return v;

@@ -29,9 +29,10 @@ class BuildOutput {
     void AddWorkFile(const std::string& path, Bytes bytes) { workFiles_[path] = std::move(bytes); }
     const std::map<std::string, Bytes>& workFiles() const { return workFiles_; }
 
-    // What layouts may refer to: sprite names per sprite archive, scene trees by
+    // What layouts may refer to: sprite and skeleton names per sprite archive, scene trees by
     // "<sheet>/<file name>".
     std::map<std::string, std::set<std::string>> sprites;
+    std::map<std::string, std::set<std::string>> skeletons;
     std::map<std::string, nlohmann::json> scenes;
 
   private:

@@ -20,8 +20,9 @@ namespace Assetc {
 
 namespace {
 
-const std::set<std::string> kKnownContent = {"font.json", "kit",     "sprites",
-                                             "config",    "layouts", "audio"};
+// README.md is the guide for whoever makes content; it ships nothing.
+const std::set<std::string> kKnownContent = {"font.json", "kit",   "sprites",  "config",
+                                             "layouts",   "audio", "README.md"};
 
 void CheckLayout(const fs::path& content) {
     if (!fs::is_directory(content)) throw BuildError(content, "content folder not found");

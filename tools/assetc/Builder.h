@@ -13,7 +13,8 @@ struct BuildOptions {
 };
 
 // The whole build. content/ may hold font.json, sprites/<sheet>/, config/<name>/,
-// layouts/<view>.json and audio/; anything else there is a mistake and fails the build.
+// layouts/<view>.json, audio/ and README.md; anything else there is a mistake and fails the
+// build.
 class Builder {
   public:
     // Compiles every source in memory; throws BuildError for the first broken one.

@@ -76,14 +76,15 @@ class LayoutChecker {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string() ||
                 c["type"].get<std::string>().empty())
                 Fail(here, "must be an object with a \"type\"");
-            References(c, here);
+            References(c, here, "");
         }
     }
 
-    void References(const json& v, const std::string& at) {
+    void References(const json& v, const std::string& at, const std::string& key) {
+        if (key == "skeleton") return Skeleton(v, at + ".skeleton");
         if (v.is_structured()) {
-            for (const auto& [key, value] : v.items())
-                References(value, at);
+            for (const auto& [k, value] : v.items())
+                References(value, at, v.is_object() ? k : "");
             return;
         }
         if (!v.is_string()) return;
@@ -95,6 +96,19 @@ class LayoutChecker {
         if (colon == std::string::npos || found == out_.sprites.end() ||
             !found->second.count(s.substr(colon + 1)))
             Fail(at, "names sprite \"" + s + "\", which no sprite sheet makes");
+        sheets.insert(sheet);
+    }
+
+    // A skeleton lives in the sheet its figure's sprites are in.
+    void Skeleton(const json& v, const std::string& at) {
+        const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
+        std::size_t colon = s.find(':');
+        std::string sheet = s.substr(0, colon);
+        auto found = out_.skeletons.find(sheet);
+        if (!v.is_string() || !s.starts_with(kSpritePrefix) || colon == std::string::npos ||
+            found == out_.skeletons.end() || !found->second.count(s.substr(colon + 1)))
+            Fail(at, "names skeleton \"" + s +
+                         "\", which no sprite sheet makes (write assets/sprite/<sheet>:<file>)");
         sheets.insert(sheet);
     }
 

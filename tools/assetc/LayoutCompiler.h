@@ -15,8 +15,9 @@ namespace Assetc {
 //   - an object {"scene": "<sheet>/<svg file name>", ...} stands for that scene's tree, its other
 //     keys (name, active, layer, and the parts of transform or rect they give) replacing the
 //     scene root's.
-// Every string "assets/sprite/<sheet>:<sprite>" in a component must name a built sprite; the
-// layout depends on each sheet it names. Sheets must be compiled first.
+// Every string "assets/sprite/<sheet>:<sprite>" in a component must name a built sprite, and every
+// value under a "skeleton" key a built skeleton ("assets/sprite/<sheet>:<file>"); the layout
+// depends on each sheet it names. Sheets must be compiled first.
 class LayoutCompiler {
   public:
     static constexpr const char* kFontArchive = "assets/font/myfont";

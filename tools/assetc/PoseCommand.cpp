@@ -125,7 +125,7 @@ Image PoseCommand::Render(const PoseOptions& options) {
     }
     const std::vector<double> times = Times(options, anim);
     if (times.size() > static_cast<std::size_t>(kMaxCells))
-        throw BuildError(options.out, "at most " + std::to_string(kMaxCells) + " times");
+        throw BuildError(svg, "drawn at most " + std::to_string(kMaxCells) + " times at once");
 
     const int margin = std::max(16, int(std::lround(0.1 * std::max(doc.width(), doc.height()))));
     const int cellW = doc.width() + 2 * margin, cellH = doc.height() + 2 * margin;

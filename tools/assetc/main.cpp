@@ -49,7 +49,8 @@ bool ParseTimes(const std::string& text, std::vector<double>& times) {
         times.push_back(t);
         start = end + 1;
     }
-    return !times.empty();
+    return !times.empty() &&
+           times.size() <= static_cast<std::size_t>(Assetc::PoseCommand::kMaxCells);
 }
 
 bool ParsePose(int argc, char** argv, Assetc::PoseOptions& options) {
@@ -62,7 +63,8 @@ bool ParsePose(int argc, char** argv, Assetc::PoseOptions& options) {
     options.out = f["--out"];
     if (f.count("--anim")) options.anim = f["--anim"];
     if (f.count("--times") && !ParseTimes(f["--times"], options.times)) {
-        std::cerr << "assetc: --times takes seconds, none below 0, split by commas\n";
+        std::cerr << "assetc: --times takes up to " << Assetc::PoseCommand::kMaxCells
+                  << " seconds, none below 0, split by commas\n";
         return false;
     }
     if (!Assetc::PoseCommand::IsSkeletonName(options.skeleton)) {

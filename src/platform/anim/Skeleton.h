@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/anim/SkeletonData.h"
+#include "platform/math/Color.h"
 
 namespace Engine {
 
-// The pose of one skeleton: every bone's local values and every slot's attachment, reset to the
-// setup pose and then moved by an animation at a time.
+// The pose of one skeleton: every bone's local values and every slot's attachment and colour,
+// reset to the setup pose and then moved by an animation at a time. Posing writes in place: the
+// lists are sized once, when the skeleton is made.
 class Skeleton {
   public:
     struct BonePose {
@@ -29,14 +31,19 @@ class Skeleton {
 
     const std::shared_ptr<const SkeletonData>& data() const { return data_; }
     const std::vector<BonePose>& bones() const { return bones_; }
-    const std::vector<std::string>& attachments() const { return attachments_; }
+    // Per slot: an index into the data's attachmentNames, -1 for nothing shown.
+    const std::vector<int>& attachments() const { return attachments_; }
+    // The name of slot's attachment now, empty for none.
+    const std::string& AttachmentName(std::size_t slot) const;
+    const std::vector<Color>& colors() const { return colors_; }
 
   private:
     void ApplyBone(const BoneTimeline& timeline, float time);
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<BonePose> bones_;
-    std::vector<std::string> attachments_;
+    std::vector<int> attachments_;
+    std::vector<Color> colors_;
 };
 
 }  // namespace Engine

@@ -16,23 +16,43 @@ namespace {
 // Float frame times add up a hair off whole-frame marks; a switch due on a frame happens on it.
 constexpr double kTimeSlack = 1e-6;
 
+const std::shared_ptr<const Sprite> kNoSprite;
+
 }  // namespace
 
 void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> data,
-                                    const SpriteResolver& resolve) {
+                                    const SpriteResolver& resolve, std::string label) {
     data_ = std::move(data);
+    label_ = std::move(label);
     skeleton_ = Skeleton(data_);
     current_ = {};
     queue_.clear();
     time_ = 0.0;
+    missingNames_.clear();
+    emptyReported_ = false;
     Build(resolve);
     Pose();
 }
 
-const SkeletonAnimationData* SkeletonAnimation::Lookup(std::string_view name) const {
-    const SkeletonAnimationData* anim = data_ ? data_->FindAnimation(name) : nullptr;
-    if (!anim) Log::Warning("SkeletonAnimation: no animation \"" + std::string(name) + "\"");
-    return anim;
+void SkeletonAnimation::Report(const std::string& message) const {
+    Log::Warning((label_.empty() ? std::string("SkeletonAnimation") : label_) + ": " + message);
+}
+
+const SkeletonAnimationData* SkeletonAnimation::Lookup(std::string_view name) {
+    if (!data_) {
+        if (!emptyReported_)
+            Report("no skeleton to play \"" + std::string(name) + "\" on; it shows nothing");
+        emptyReported_ = true;
+        return nullptr;
+    }
+    if (const SkeletonAnimationData* anim = data_->FindAnimation(name)) return anim;
+    if (std::find(missingNames_.begin(), missingNames_.end(), name) == missingNames_.end()) {
+        missingNames_.emplace_back(name);
+        const std::string& playing = currentAnimationName();
+        Report("no animation \"" + std::string(name) + "\"" +
+               (playing.empty() ? std::string() : "; \"" + playing + "\" plays on"));
+    }
+    return nullptr;
 }
 
 bool SkeletonAnimation::SetAnimation(std::string_view name, bool loop) {
@@ -75,6 +95,11 @@ SceneObject* SkeletonAnimation::FindSlot(std::string_view name) const {
     return r ? r->sceneObject() : nullptr;
 }
 
+void SkeletonAnimation::SetColor(const Color& c) {
+    color_ = c;
+    Pose();
+}
+
 void SkeletonAnimation::RemapReferences(const CloneMap& map) {
     for (auto& b : bones_)
         b = map.Remap(b);
@@ -110,19 +135,22 @@ void SkeletonAnimation::Build(const SpriteResolver& resolve) {
         SceneObject* o = SceneObject::Create(s.name, bones_[s.bone]->transform());
         o->transform()->SetLocalPosition({0.0f, 0.0f, -kSlotDepth * static_cast<float>(r)});
         slots_[rank[r]] = o->AddComponent<SpriteRenderer>();
-        ResolveSprite(s.attachment, resolve);
     }
-    for (const auto& a : data_->animations)
-        for (const auto& t : a.attachmentTimelines)
-            for (const auto& k : t.keys)
-                ResolveSprite(k.name, resolve);
-}
-
-void SkeletonAnimation::ResolveSprite(const std::string& name, const SpriteResolver& resolve) {
-    if (name.empty() || sprites_.count(name)) return;
-    auto sprite = resolve ? resolve(name) : nullptr;
-    if (!sprite) Log::Warning("SkeletonAnimation: no sprite \"" + name + "\"");
-    sprites_.emplace(name, std::move(sprite));
+    // A damaged page takes many sprites with it: the first is named, the rest counted.
+    const std::string* firstMissing = nullptr;
+    int moreMissing = 0;
+    for (const std::string& name : data_->attachmentNames) {
+        sprites_.push_back(resolve ? resolve(name) : nullptr);
+        if (sprites_.back()) continue;
+        if (firstMissing)
+            ++moreMissing;
+        else
+            firstMissing = &name;
+    }
+    if (firstMissing)
+        Report("no sprite \"" + *firstMissing + "\"" +
+               (moreMissing ? " and " + std::to_string(moreMissing) + " more" : std::string()) +
+               "; those slots show nothing");
 }
 
 // The next entry starts delay after the end of the current pass: a loop that has run for a
@@ -165,11 +193,14 @@ void SkeletonAnimation::Pose() {
         o->transform()->SetLocalScale({p.scaleX, p.scaleY, 1.0f});
     }
     const auto& attachments = skeleton_.attachments();
+    const auto& colors = skeleton_.colors();
     for (std::size_t i = 0; i < slots_.size() && i < attachments.size(); ++i) {
         SpriteRenderer* r = slots_[i].Get();
         if (!r) continue;
-        auto it = sprites_.find(attachments[i]);
-        r->SetSprite(it != sprites_.end() ? it->second : nullptr);
+        const int a = attachments[i];
+        const std::shared_ptr<const Sprite>& sprite = a >= 0 ? sprites_[a] : kNoSprite;
+        if (r->sprite() != sprite) r->SetSprite(sprite);
+        r->SetColor(color_ * colors[i]);
     }
 }
 

@@ -19,9 +19,19 @@ struct ParseError {
     std::string message;
 };
 
-void Warn(const std::string& message) {
-    Log::Warning("Skeleton: " + message);
-}
+// Logs what a parse skipped, naming the skeleton it is about.
+struct Warner {
+    std::string_view source;
+
+    void operator()(const std::string& message) const {
+        std::string line = "Skeleton";
+        if (!source.empty()) {
+            line += ' ';
+            line += source;
+        }
+        Log::Warning(line + ": " + message);
+    }
+};
 
 double Real(const json& o, const char* key, double fallback, const std::string& where) {
     auto it = o.find(key);
@@ -36,7 +46,7 @@ float Number(const json& o, const char* key, float fallback, const std::string& 
 
 // A draw order beyond an int keeps its end of the order (converting it as it is would be
 // undefined).
-int Order(const json& s, std::size_t index, const std::string& where) {
+int Order(const json& s, std::size_t index, const std::string& where, const Warner& warn) {
     constexpr int kLow = std::numeric_limits<int>::min();
     constexpr int kHigh = std::numeric_limits<int>::max();
     const double order = Real(s, "order", static_cast<double>(index), where);
@@ -44,7 +54,7 @@ int Order(const json& s, std::size_t index, const std::string& where) {
     const int kept = order < 0 ? kLow : kHigh;
     char text[32];
     std::snprintf(text, sizeof text, "%g", order);
-    Warn(where + ": \"order\" " + text + " taken as " + std::to_string(kept));
+    warn(where + ": \"order\" " + text + " taken as " + std::to_string(kept));
     return kept;
 }
 
@@ -56,6 +66,17 @@ std::string String(const json& o, const char* key, const std::string& where, boo
     }
     if (!it->is_string()) throw ParseError{where + ": \"" + key + "\" is not a string"};
     return it->get<std::string>();
+}
+
+// [r, g, b] or [r, g, b, a]; values beyond 0..1 are clamped, as the renderer would.
+Color ColorValue(const json& v, const std::string& where) {
+    if (!v.is_array() || v.size() < 3 || v.size() > 4 ||
+        !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); }))
+        throw ParseError{where + " is not [r, g, b] or [r, g, b, a]"};
+    float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        c[i] = std::clamp(v[i].get<float>(), 0.0f, 1.0f);
+    return {c[0], c[1], c[2], c[3]};
 }
 
 const json& Object(const json& v, const std::string& where) {
@@ -70,7 +91,7 @@ const json* Array(const json& o, const char* key, const std::string& where) {
     return &*it;
 }
 
-void ParseBones(const json& doc, SkeletonData& data) {
+void ParseBones(const json& doc, SkeletonData& data, const Warner& warn) {
     const json* bones = Array(doc, "bones", "skeleton");
     if (!bones) throw ParseError{"skeleton: \"bones\" is missing"};
     for (std::size_t i = 0; i < bones->size(); ++i) {
@@ -84,7 +105,7 @@ void ParseBones(const json& doc, SkeletonData& data) {
         if (std::string parent = String(b, "parent", where, false); !parent.empty()) {
             bone.parent = data.FindBone(parent);
             if (bone.parent < 0)
-                Warn("bone \"" + bone.name + "\": no parent bone \"" + parent +
+                warn("bone \"" + bone.name + "\": no parent bone \"" + parent +
                      "\" before it; made a root");
         }
         bone.x = Number(b, "x", 0.0f, where);
@@ -96,7 +117,7 @@ void ParseBones(const json& doc, SkeletonData& data) {
     }
 }
 
-void ParseSlots(const json& doc, SkeletonData& data) {
+void ParseSlots(const json& doc, SkeletonData& data, const Warner& warn) {
     const json* slots = Array(doc, "slots", "skeleton");
     if (!slots) return;
     for (std::size_t i = 0; i < slots->size(); ++i) {
@@ -106,10 +127,11 @@ void ParseSlots(const json& doc, SkeletonData& data) {
         slot.name = String(s, "name", where, true);
         std::string bone = String(s, "bone", where, true);
         slot.attachment = String(s, "attachment", where, false);
-        slot.order = Order(s, i, where);
+        slot.order = Order(s, i, where, warn);
+        if (auto c = s.find("color"); c != s.end()) slot.color = ColorValue(*c, where + ".color");
         slot.bone = data.FindBone(bone);
         if (slot.bone < 0) {
-            Warn("slot \"" + slot.name + "\": no bone \"" + bone + "\"; slot left out");
+            warn("slot \"" + slot.name + "\": no bone \"" + bone + "\"; slot left out");
             continue;
         }
         data.slots.push_back(std::move(slot));
@@ -147,7 +169,8 @@ BoneTimeline ParseBoneTimeline(const json& keys, BoneTimeline::Type type,
     return timeline;
 }
 
-void ParseAnimationBones(const json& bones, const SkeletonData& data, SkeletonAnimationData& anim) {
+void ParseAnimationBones(const json& bones, const SkeletonData& data, SkeletonAnimationData& anim,
+                         const Warner& warn) {
     static const std::pair<const char*, BoneTimeline::Type> types[] = {
         {"rotate", BoneTimeline::Type::Rotate},
         {"translate", BoneTimeline::Type::Translate},
@@ -157,7 +180,7 @@ void ParseAnimationBones(const json& bones, const SkeletonData& data, SkeletonAn
         Object(timelines, where);
         int bone = data.FindBone(boneName);
         if (bone < 0)
-            Warn("animation \"" + anim.name + "\": no bone \"" + boneName +
+            warn("animation \"" + anim.name + "\": no bone \"" + boneName +
                  "\"; its keys are left out");
         for (const auto& [key, type] : types) {
             const json* keys = Array(timelines, key, where);
@@ -169,24 +192,63 @@ void ParseAnimationBones(const json& bones, const SkeletonData& data, SkeletonAn
     }
 }
 
-void ParseAnimationSlots(const json& slots, const SkeletonData& data, SkeletonAnimationData& anim) {
+AttachmentTimeline ParseAttachmentTimeline(const json& keys, const std::string& where) {
+    AttachmentTimeline timeline;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        const json& k = Object(keys[i], at);
+        timeline.keys.push_back({Number(k, "time", 0.0f, at), String(k, "name", at, false)});
+    }
+    SortKeys(timeline.keys);
+    return timeline;
+}
+
+ColorTimeline ParseColorTimeline(const json& keys, const std::string& where) {
+    ColorTimeline timeline;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        const json& k = Object(keys[i], at);
+        ColorKey key;
+        key.time = Number(k, "time", 0.0f, at);
+        auto c = k.find("color");
+        if (c == k.end()) throw ParseError{at + ": \"color\" is missing"};
+        key.color = ColorValue(*c, at + ".color");
+        std::string error;
+        if (!KeyCurve::FromJson(k.contains("curve") ? &k["curve"] : nullptr, key.curve, error))
+            throw ParseError{at + ": " + error};
+        timeline.keys.push_back(key);
+    }
+    SortKeys(timeline.keys);
+    return timeline;
+}
+
+void ParseAnimationSlots(const json& slots, const SkeletonData& data, SkeletonAnimationData& anim,
+                         const Warner& warn) {
     for (const auto& [slotName, timelines] : Object(slots, anim.name + ".slots").items()) {
         std::string where = anim.name + ".slots." + slotName;
-        const json* keys = Array(Object(timelines, where), "attachment", where);
-        if (!keys) continue;
-        AttachmentTimeline timeline;
-        timeline.slot = data.FindSlot(slotName);
-        for (std::size_t i = 0; i < keys->size(); ++i) {
-            std::string at = where + ".attachment[" + std::to_string(i) + "]";
-            const json& k = Object((*keys)[i], at);
-            timeline.keys.push_back({Number(k, "time", 0.0f, at), String(k, "name", at, false)});
+        Object(timelines, where);
+        // Read whole before the slot is looked up, so a damaged timeline is refused either way.
+        const json* attachments = Array(timelines, "attachment", where);
+        const json* colors = Array(timelines, "color", where);
+        AttachmentTimeline attachment;
+        ColorTimeline color;
+        if (attachments) attachment = ParseAttachmentTimeline(*attachments, where + ".attachment");
+        if (colors) color = ParseColorTimeline(*colors, where + ".color");
+        const int slot = data.FindSlot(slotName);
+        if (slot < 0) {
+            if (attachments || colors)
+                warn("animation \"" + anim.name + "\": no slot \"" + slotName +
+                     "\"; its keys are left out");
+            continue;
         }
-        SortKeys(timeline.keys);
-        if (timeline.slot < 0)
-            Warn("animation \"" + anim.name + "\": no slot \"" + slotName +
-                 "\"; its keys are left out");
-        else
-            anim.attachmentTimelines.push_back(std::move(timeline));
+        if (attachments) {
+            attachment.slot = slot;
+            anim.attachmentTimelines.push_back(std::move(attachment));
+        }
+        if (colors) {
+            color.slot = slot;
+            anim.colorTimelines.push_back(std::move(color));
+        }
     }
 }
 
@@ -196,56 +258,88 @@ float LastKeyTime(const SkeletonAnimationData& anim) {
         if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
     for (const auto& t : anim.attachmentTimelines)
         if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
+    for (const auto& t : anim.colorTimelines)
+        if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
     return last;
 }
 
-void ParseAnimations(const json& doc, SkeletonData& data) {
+void ParseAnimations(const json& doc, SkeletonData& data, const Warner& warn) {
     auto it = doc.find("animations");
     if (it == doc.end()) return;
     for (const auto& [name, a] : Object(*it, "animations").items()) {
         SkeletonAnimationData anim;
         anim.name = name;
         Object(a, name);
-        if (a.contains("bones")) ParseAnimationBones(a["bones"], data, anim);
-        if (a.contains("slots")) ParseAnimationSlots(a["slots"], data, anim);
+        if (a.contains("bones")) ParseAnimationBones(a["bones"], data, anim, warn);
+        if (a.contains("slots")) ParseAnimationSlots(a["slots"], data, anim, warn);
         anim.duration = LastKeyTime(anim);
+        // A given length may hold the last pose a while, or end before a late key.
+        if (a.contains("duration")) {
+            anim.duration = Number(a, "duration", 0.0f, name);
+            if (anim.duration < 0.0f) throw ParseError{name + ": \"duration\" is negative"};
+        }
         data.animations.push_back(std::move(anim));
     }
 }
 
+int Intern(std::vector<std::string>& names, const std::string& name) {
+    if (name.empty()) return -1;
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it != names.end()) return static_cast<int>(it - names.begin());
+    names.push_back(name);
+    return static_cast<int>(names.size() - 1);
+}
+
+void InternAttachments(SkeletonData& data) {
+    for (auto& s : data.slots)
+        s.attachmentIndex = Intern(data.attachmentNames, s.attachment);
+    for (auto& a : data.animations)
+        for (auto& t : a.attachmentTimelines)
+            for (auto& k : t.keys)
+                k.index = Intern(data.attachmentNames, k.name);
+}
+
 // Declared counts are a check on hand-edited files: a wrong one is reported, the lists win.
-void CheckCount(const json& doc, const char* key, std::size_t actual) {
+void CheckCount(const json& doc, const char* key, std::size_t actual, const Warner& warn) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
     if (!it->is_number_integer() || it->get<long long>() < 0) {
-        Warn(std::string("\"") + key + "\" is not a count >= 0; ignored");
+        warn(std::string("\"") + key + "\" is not a count >= 0; ignored");
         return;
     }
     if (it->get<long long>() != static_cast<long long>(actual))
-        Warn(std::string("\"") + key + "\" says " + std::to_string(it->get<long long>()) +
+        warn(std::string("\"") + key + "\" says " + std::to_string(it->get<long long>()) +
              ", found " + std::to_string(actual));
 }
 
 }  // namespace
 
-std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::string& error) {
+std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::string& error,
+                                                  std::string_view source) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "skeleton is not valid JSON";
         return nullptr;
     }
+    return FromJson(doc, error, source);
+}
+
+std::shared_ptr<SkeletonData> SkeletonData::FromJson(const json& doc, std::string& error,
+                                                     std::string_view source) {
+    const Warner warn{source};
     auto data = std::make_shared<SkeletonData>();
     try {
         Object(doc, "skeleton");
-        ParseBones(doc, *data);
-        ParseSlots(doc, *data);
-        ParseAnimations(doc, *data);
+        ParseBones(doc, *data, warn);
+        ParseSlots(doc, *data, warn);
+        ParseAnimations(doc, *data, warn);
     } catch (const ParseError& e) {
         error = e.message;
         return nullptr;
     }
-    CheckCount(doc, "boneCount", data->bones.size());
-    CheckCount(doc, "slotCount", data->slots.size());
+    InternAttachments(*data);
+    CheckCount(doc, "boneCount", data->bones.size(), warn);
+    CheckCount(doc, "slotCount", data->slots.size(), warn);
     return data;
 }
 

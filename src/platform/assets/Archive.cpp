@@ -47,7 +47,7 @@ std::string ZipErrorText(int code) {
 }
 
 bool IsJsonType(std::string_view type) {
-    return type == "layout" || type == "data" || type == "manifest";
+    return type == "layout" || type == "data" || type == "manifest" || type == "skeleton";
 }
 
 zip_uint64_t EntryLimit(std::string_view type) {

@@ -27,13 +27,13 @@ struct TextAsset {
 //
 // Two threads meet here, one after the other. OpenFile builds the archive on whichever thread
 // calls it (the archive worker, for ArchiveLoad): it reads every entry, decodes every atlas page
-// that has sprites to RGBA pixels, parses every JSON asset (layouts, data, the manifest) and
-// closes the zip again before it returns. From then on the archive belongs to the main thread
-// alone and never reads the disk or decodes anything: a load only wraps decoded pixels in a
-// texture (which the render device uploads at its first draw), copies bytes out, and logs the
-// faults the open found in the asset it was asked for (once per asset, however often it is
-// asked). No asset name or entry name ever reaches the file system: every read goes through the
-// index to an entry of this zip.
+// that has sprites to RGBA pixels, parses every JSON asset (layouts, data, skeletons, the
+// manifest) and closes the zip again before it returns. From then on the archive belongs to the
+// main thread alone and never reads the disk or decodes anything: a load only wraps decoded
+// pixels in a texture (which the render device uploads at its first draw), copies bytes out,
+// and logs the faults the open found in the asset it was asked for (once per asset, however
+// often it is asked). No asset name or entry name ever reaches the file system: every read goes
+// through the index to an entry of this zip.
 class Archive {
   public:
     // Opens and reads the zip, parses and checks its index; null with the reason in `error` if
@@ -60,8 +60,8 @@ class Archive {
 
     // The raw bytes of an asset's entry; empty (and a log line) when unknown, closed or corrupt.
     std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view assetName);
-    // The parsed entry of a "layout", "data" or "manifest" asset; null (and a log line) when
-    // unknown, closed, corrupt or of another type. JSON that did not parse comes back with its
+    // The parsed entry of a "layout", "data", "manifest" or "skeleton" asset; null (and a log line)
+    // when unknown, closed, corrupt or of another type. JSON that did not parse comes back with its
     // error unlogged, for the caller to report in its own terms.
     std::shared_ptr<const JsonDocument> LoadJson(std::string_view assetName);
     // The same for an asset that must be of `type` ("layout", say): one of another JSON type is
@@ -97,7 +97,7 @@ class Archive {
         std::string decodeError;
         bool faultLogged = false;       // readError or decodeError has had its line
         std::shared_ptr<Texture> page;  // main thread only; kept so every load shares it
-        // "layout", "data" and "manifest" assets.
+        // "layout", "data", "manifest" and "skeleton" assets.
         std::shared_ptr<const JsonDocument> json;
     };
 

@@ -13,12 +13,14 @@
 //       "sprites": [{"name": "btn_music", "x": 0, "y": 0, "w": 256, "h": 256,
 //                    "pivot": [0.5, 0.5]}]},
 //      {"name": "hen", "type": "data", "entry": "data/hen.json"},
+//      {"name": "player1", "type": "skeleton", "entry": "skeleton/player1.json"},
 //      {"name": "manifest", "type": "manifest", "entry": "manifest.json"}]}
 //
 // Asset names are unique within an archive. Entry names are data, never file-system paths: an
 // entry name with "..", a leading "/", a backslash or a drive letter is refused. Sprite rectangles
 // are pixels of their page from its top-left corner; pivots are fractions of the rectangle from
-// its bottom-left corner.
+// its bottom-left corner. A "skeleton" asset is the JSON of a skeletal figure, as
+// src/platform/anim/SkeletonData.h reads it; its slots name sprites by full reference.
 //
 // The manifest archive "StreamingAssets" holds one asset of type "manifest" whose entry is
 //

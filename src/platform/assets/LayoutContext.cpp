@@ -75,6 +75,23 @@ void LayoutContext::ReportMissingSpriteCounts() {
     missingFrom_.clear();
 }
 
+std::shared_ptr<const SkeletonData> LayoutContext::ResolveSkeleton(std::string_view ref,
+                                                                   std::string_view path) {
+    if (auto it = skeletons_.find(ref); it != skeletons_.end()) return it->second;
+    std::string error;
+    std::shared_ptr<const SkeletonData> data =
+        resolveSkeleton ? resolveSkeleton(ref, error) : nullptr;
+    if (!data) {
+        const std::string name(ref);
+        Report(LogLevel::Error, path,
+               (error.empty() ? "no skeleton \"" + name + "\""
+                              : "skeleton \"" + name + "\": " + error) +
+                   "; the figure is left empty");
+    }
+    skeletons_.emplace(ref, data);
+    return data;
+}
+
 void LayoutContext::ReportUnknownComponent(std::string_view type) {
     if (unknownTypes_.emplace(type).second)
         Report(LogLevel::Warning, PathTo("type"),

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 namespace Engine {
 
 class ComponentRegistry;
+class SkeletonData;
 
 // What one layout build needs from outside, and what it keeps while it runs: the JSON path it is
 // at (so every log line says where the fault is), the fix-ups that wait for the whole tree, and a
@@ -21,12 +23,18 @@ class ComponentRegistry;
 class LayoutContext {
   public:
     using SpriteResolver = std::function<std::shared_ptr<const Sprite>(std::string_view ref)>;
+    // Null with `error` empty when no archive has the skeleton; null with the reason when the
+    // asset is there but damaged.
+    using SkeletonResolver = std::function<std::shared_ptr<const SkeletonData>(std::string_view ref,
+                                                                               std::string& error)>;
     using Fixup = std::function<void(LayoutContext&)>;
 
     explicit LayoutContext(std::string source, SpriteResolver resolver = {});
 
     // Finds "assets/sprite/common:btn_music"; returns null when there is no such sprite.
     SpriteResolver resolveSprite;
+    // Finds "assets/sprite/ins_player1:player1" the same way.
+    SkeletonResolver resolveSkeleton;
     // The factories to build with; null means ComponentRegistry::Shared().
     const ComponentRegistry* registry = nullptr;
 
@@ -64,6 +72,11 @@ class LayoutContext {
     // One line per archive that had more than one sprite missing, with how many more; the
     // build calls it at its end.
     void ReportMissingSpriteCounts();
+    // The skeleton for a reference, through resolveSkeleton, asked once per reference in a build:
+    // objects that share a figure share its data. A missing or damaged one is null, with one
+    // error line at the path of its first use.
+    std::shared_ptr<const SkeletonData> ResolveSkeleton(std::string_view ref,
+                                                        std::string_view path);
     // An unknown component type is logged once per type.
     void ReportUnknownComponent(std::string_view type);
 
@@ -83,6 +96,7 @@ class LayoutContext {
     };
     std::vector<MissingFrom> missingFrom_;  // in the order of their first line
     std::set<std::string, std::less<>> unknownTypes_;
+    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> skeletons_;
     std::vector<Fixup> fixups_;
 };
 
