@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/Archive.h"
+#include "platform/assets/Layout.h"
+#include "platform/assets/LayoutAsset.h"
+#include "platform/assets/LayoutContext.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
+#include "support/SceneCamera.h"
+#include "support/TestCanvas.h"
+#include "support/TestEngine.h"
+
+// The instrument screen's shipped layout, read from the build's data folder and placed the way
+// its view places the pieces: the names the view takes, note buttons that answer on their whole
+// picture, scenery that no screen sees the edge of, and selectors that keep clear of each other,
+// the back button and the player on the narrowest and the widest screen.
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kButtonLayer = 8;
+// Where the player stands: its feet at y -3 and the figure within this box.
+constexpr float kPlayerLeft = -3.3f, kPlayerRight = 3.3f, kPlayerBottom = -3.0f, kPlayerTop = 3.5f;
+constexpr float kMinTouch = 1.2f;  // world units across anything a child presses
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Covers(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+};
+
+// The world rectangle a sprite renderer draws (its object unrotated, as every piece here is).
+Box SpriteBox(const SpriteRenderer& r) {
+    const Sprite& s = *r.sprite();
+    Vec2 size = s.WorldSize();
+    Transform* t = r.sceneObject()->transform();
+    Vec3 a = t->TransformPoint({-s.pivot.x * size.x, -s.pivot.y * size.y, 0});
+    Vec3 b = t->TransformPoint({(1 - s.pivot.x) * size.x, (1 - s.pivot.y) * size.y, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+class InstrumentLayout : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("PLINKY_BIN");
+        if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
+        data_ = fs::path(bin).parent_path().parent_path() / "data";
+    }
+
+    // Builds the layout in the current scene; every sprite comes from its sheet's archive.
+    std::unique_ptr<LayoutAsset> Build() {
+        std::string error;
+        auto archive = Archive::OpenFile((data_ / "prefabs/ui/instrumentview").string(), error);
+        if (!archive) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        auto json = archive->LoadJson("instrumentview", "layout");
+        if (!json) {
+            ADD_FAILURE() << "no layout asset";
+            return nullptr;
+        }
+        LayoutContext ctx("prefabs/ui/instrumentview", [this](std::string_view ref) {
+            std::string r(ref);
+            std::string sheet = r.substr(0, r.find(':'));
+            auto& a = sheets_[sheet];
+            std::string error;
+            if (!a) a = Archive::OpenFile((data_ / sheet).string(), error);
+            return a ? a->LoadSprite(r.substr(r.find(':') + 1)) : nullptr;
+        });
+        auto asset = Layout::Build(*json, ctx);
+        EXPECT_EQ(ctx.problemCount(), 0);
+        return asset;
+    }
+
+    // The view's own placing: the scenery and the figures at z 3, the buttons' bar at
+    // (0, -3.86, 1) and button i at (1.27 i - 7, -3.96, -0.01 i) on the buttons' layer.
+    static void PlaceAsTheViewDoes(SceneObject* view) {
+        auto place = [](SceneObject* o, Vec3 p) {
+            o->transform()->SetParent(nullptr);
+            o->transform()->SetLocalScale(Vec3::One());
+            o->transform()->SetPosition(p);
+        };
+        place(view->FindChild("Prefabs/BtnBG"), {0, -3.86f, 1});
+        place(view->FindChild("Prefabs/BG"), {0, 0, 3});
+        for (int i = 1; i <= 10; ++i) {
+            SceneObject* b = view->FindChild("Prefabs/Btn" + std::to_string(i));
+            b->SetLayer(kButtonLayer);
+            place(b, {1.27f * static_cast<float>(i) - 7, -3.96f, -0.01f * static_cast<float>(i)});
+        }
+        view->FindChild("Prefabs")->SetActive(false);
+        view->FindChild("Effects")->SetActive(false);
+    }
+
+    fs::path data_;
+    std::map<std::string, std::shared_ptr<Archive>> sheets_;
+};
+
+TEST_F(InstrumentLayout, HoldsEveryPieceTheViewTakesByName) {
+    TestSupport::TestEngine e;
+    TestSupport::LogCapture log;
+    auto asset = Build();
+    ASSERT_NE(asset, nullptr);
+    SceneObject* view = asset->templateObject();
+    EXPECT_EQ(view->name(), "InstrumentView");
+    for (const char* path : {"Prefabs/BG", "Prefabs/BtnBG", "BtnBack"})
+        EXPECT_NE(view->FindChild(path), nullptr) << path;
+
+    // The figure holders stay bare: the players' skeletons are added to their "Anim".
+    const int bare = SceneObject::Create("Bare")->componentCount();
+    for (int k = 1; k <= 9; ++k) {
+        SceneObject* anim = view->FindChild("Prefabs/Anim/" + std::to_string(k) + "/Anim");
+        ASSERT_NE(anim, nullptr) << k;
+        EXPECT_EQ(anim->componentCount(), bare) << k;
+        EXPECT_EQ(anim->transform()->localPosition(), Vec3(0, -3.0f, -1)) << k;
+    }
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE("note button " + std::to_string(i));
+        SceneObject* b = view->FindChild("Prefabs/Btn" + std::to_string(i));
+        ASSERT_NE(b, nullptr);
+        auto* up = b->GetComponent<SpriteRenderer>();
+        ASSERT_NE(up, nullptr);
+        EXPECT_NE(b->GetComponent<BoxCollider>(), nullptr);
+        SceneObject* down = b->FindChild("Down");
+        ASSERT_NE(down, nullptr);
+        EXPECT_FALSE(down->activeSelf());
+        auto* pressed = down->GetComponent<SpriteRenderer>();
+        ASSERT_NE(pressed, nullptr);
+        EXPECT_NE(pressed->sprite(), up->sprite());
+    }
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE("selector " + std::to_string(n));
+        SceneObject* s = view->FindChild("BtnInstrument" + std::to_string(n));
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->GetComponent<UIImage>(), nullptr);
+        EXPECT_TRUE(s->GetComponent<UIImage>()->raycastTarget);
+        EXPECT_NE(s->GetComponent<Button>(), nullptr);
+        SceneObject* ring = s->FindChild("Select");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_FALSE(ring->activeSelf());
+        // The ring must not take the press from its button.
+        EXPECT_FALSE(ring->GetComponent<UIImage>()->raycastTarget);
+    }
+    for (const char* fx : {"EfcFireworks", "EfcNote1", "EfcNote2", "EfcNote3"})
+        EXPECT_NE(view->FindChild(std::string("Effects/") + fx)->GetComponent<ParticleSystem>(),
+                  nullptr)
+            << fx;
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(InstrumentLayout, EachNoteButtonAnswersOnItsWholePicture) {
+    TestSupport::TestEngine e;
+    auto asset = Build();
+    ASSERT_NE(asset, nullptr);
+    SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+    PlaceAsTheViewDoes(view);
+    std::vector<BoxCollider*> hits;
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE("note button " + std::to_string(i));
+        SceneObject* b = e.scene.Find("Btn" + std::to_string(i));
+        ASSERT_NE(b, nullptr);
+        Box up = SpriteBox(*b->GetComponent<SpriteRenderer>());
+        EXPECT_LE(up.Width(), kMinTouch + 1e-4f) << "the row leaves 1.27 a button";
+        EXPECT_GE(up.Height(), kMinTouch - 1e-4f);
+        auto* pressed = b->FindChild("Down")->GetComponent<SpriteRenderer>();
+        EXPECT_TRUE(SpriteBox(*pressed).Covers(up) && up.Covers(SpriteBox(*pressed)))
+            << "the pressed look takes the same place";
+        // The middle and a point just inside each side of the picture.
+        const float in = 0.1f, mx = (up.x0 + up.x1) / 2, my = (up.y0 + up.y1) / 2;
+        for (Vec2 p : {Vec2(mx, my), Vec2(up.x0 + in, my), Vec2(up.x1 - in, my),
+                       Vec2(mx, up.y0 + in), Vec2(mx, up.y1 - in)}) {
+            Physics2D::OverlapPointAll(p, 1 << kButtonLayer, hits);
+            ASSERT_FALSE(hits.empty()) << p.x << ", " << p.y;
+            EXPECT_EQ(hits.front()->sceneObject(), b) << p.x << ", " << p.y;
+        }
+    }
+}
+
+// A backdrop piece and a bar piece each span the widest screen, so neither shows an edge; the
+// bar reaches from below the screen to above the buttons it frames, but not up into the player.
+TEST_F(InstrumentLayout, SceneryAndBarSpanTheWidestScreenAndLeaveThePlayerClear) {
+    TestSupport::TestEngine e;
+    auto asset = Build();
+    ASSERT_NE(asset, nullptr);
+    SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+    PlaceAsTheViewDoes(view);
+    auto anyCovers = [](SceneObject* root, const Box& want) {
+        std::vector<SpriteRenderer*> renderers;
+        root->GetComponentsInChildren(renderers);
+        return std::any_of(renderers.begin(), renderers.end(),
+                           [&](SpriteRenderer* r) { return SpriteBox(*r).Covers(want); });
+    };
+    EXPECT_TRUE(anyCovers(e.scene.Find("BG"), {-12.5f, -5.12f, 12.5f, 5.12f}));
+    float buttonsTop = -5.12f;
+    for (int i = 1; i <= 10; ++i)
+        buttonsTop = std::max(
+            buttonsTop,
+            SpriteBox(*e.scene.Find("Btn" + std::to_string(i))->GetComponent<SpriteRenderer>()).y1);
+    EXPECT_TRUE(anyCovers(e.scene.Find("BtnBG"), {-12.5f, -5.12f, 12.5f, buttonsTop}));
+    // The bar draws in front of the player: none of it may reach into the player's box.
+    const Box player{kPlayerLeft, kPlayerBottom, kPlayerRight, kPlayerTop};
+    std::vector<SpriteRenderer*> renderers;
+    e.scene.Find("BtnBG")->GetComponentsInChildren(renderers);
+    for (SpriteRenderer* r : renderers)
+        EXPECT_FALSE(SpriteBox(*r).Overlaps(player)) << r->sceneObject()->name();
+}
+
+struct ScreenSize {
+    int w, h;
+};
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
+
+class InstrumentSelectors : public InstrumentLayout,
+                            public ::testing::WithParamInterface<ScreenSize> {};
+
+// On each screen shape: every selector and note button fully on the screen and big enough to
+// press; no selector on another, on the back button or on the player.
+TEST_P(InstrumentSelectors, KeepClearOfEachOtherTheBackButtonAndThePlayer) {
+    const ScreenSize size = GetParam();
+    TestSupport::TestCanvas c(size.w, size.h);
+    Camera* cam = TestSupport::MakeSceneCamera();
+    auto asset = Build();
+    ASSERT_NE(asset, nullptr);
+    SceneObject* view = SceneObject::Instantiate(*asset->templateObject(), c.root());
+    c.canvas->UpdateLayout();
+    PlaceAsTheViewDoes(view);
+
+    const float pixelsPerUnit = static_cast<float>(size.h) / 10.24f;
+    auto screenBoxOfRect = [](SceneObject* o) {
+        Vec2 a, b;
+        EXPECT_TRUE(static_cast<RectTransform*>(o->transform())->ScreenCorners(a, b));
+        return Box{a.x, a.y, b.x, b.y};
+    };
+    auto screenBoxOfWorld = [cam](const Box& w) {
+        Vec3 a = cam->WorldToScreenPoint({w.x0, w.y0, 0});
+        Vec3 b = cam->WorldToScreenPoint({w.x1, w.y1, 0});
+        return Box{a.x, a.y, b.x, b.y};
+    };
+    const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+    const Box player = screenBoxOfWorld({kPlayerLeft, kPlayerBottom, kPlayerRight, kPlayerTop});
+    const Box back = screenBoxOfRect(view->FindChild("BtnBack"));
+
+    std::vector<Box> selectors;
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE("selector " + std::to_string(n));
+        Box s = screenBoxOfRect(view->FindChild("BtnInstrument" + std::to_string(n)));
+        EXPECT_GE(std::min(s.Width(), s.Height()), kMinTouch * pixelsPerUnit);
+        EXPECT_TRUE(screen.Covers(s));
+        EXPECT_FALSE(s.Overlaps(back));
+        EXPECT_FALSE(s.Overlaps(player));
+        for (std::size_t k = 0; k < selectors.size(); ++k)
+            EXPECT_FALSE(s.Overlaps(selectors[k])) << "and selector " << k + 1;
+        selectors.push_back(s);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        Box b =
+            SpriteBox(*c.e.scene.Find("Btn" + std::to_string(i))->GetComponent<SpriteRenderer>());
+        EXPECT_TRUE(screen.Covers(screenBoxOfWorld(b))) << "note button " << i;
+    }
+}
+
+// 4:3, 16:9 and 2.4:1.
+INSTANTIATE_TEST_SUITE_P(Screens, InstrumentSelectors,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1920, 1080},
+                                           ScreenSize{2592, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
+
+}  // namespace
