@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimComponents.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonAsset.h"
 #include "platform/assets/Archive.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Layout.h"
 #include "platform/assets/LayoutAsset.h"
 #include "platform/assets/LayoutContext.h"
@@ -64,6 +68,8 @@ class InstrumentLayout : public ::testing::Test {
         const char* bin = std::getenv("PLINKY_BIN");
         if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
         data_ = fs::path(bin).parent_path().parent_path() / "data";
+        // The players are skeletal figures, as the app registers them at start-up.
+        RegisterAnimComponents(ComponentRegistry::Shared());
     }
 
     // Builds the layout in the current scene; every sprite comes from its sheet's archive.
@@ -79,14 +85,22 @@ class InstrumentLayout : public ::testing::Test {
             ADD_FAILURE() << "no layout asset";
             return nullptr;
         }
-        LayoutContext ctx("prefabs/ui/instrumentview", [this](std::string_view ref) {
-            std::string r(ref);
-            std::string sheet = r.substr(0, r.find(':'));
-            auto& a = sheets_[sheet];
+        auto sheet = [this](std::string_view ref) -> Archive* {
+            std::string name(ref.substr(0, ref.find(':')));
+            auto& a = sheets_[name];
             std::string error;
-            if (!a) a = Archive::OpenFile((data_ / sheet).string(), error);
-            return a ? a->LoadSprite(r.substr(r.find(':') + 1)) : nullptr;
+            if (!a) a = Archive::OpenFile((data_ / name).string(), error);
+            return a.get();
+        };
+        LayoutContext ctx("prefabs/ui/instrumentview", [sheet](std::string_view ref) {
+            Archive* a = sheet(ref);
+            return a ? a->LoadSprite(ref.substr(ref.find(':') + 1)) : nullptr;
         });
+        ctx.resolveSkeleton = [sheet](std::string_view ref,
+                                      std::string& error) -> std::shared_ptr<const SkeletonData> {
+            Archive* a = sheet(ref);
+            return a ? LoadSkeletonAsset(*a, ref.substr(ref.find(':') + 1), ref, error) : nullptr;
+        };
         auto asset = Layout::Build(*json, ctx);
         EXPECT_EQ(ctx.problemCount(), 0);
         return asset;
@@ -125,12 +139,14 @@ TEST_F(InstrumentLayout, HoldsEveryPieceTheViewTakesByName) {
     for (const char* path : {"Prefabs/BG", "Prefabs/BtnBG", "BtnBack"})
         EXPECT_NE(view->FindChild(path), nullptr) << path;
 
-    // The figure holders stay bare: the players' skeletons are added to their "Anim".
-    const int bare = SceneObject::Create("Bare")->componentCount();
+    // Each holder's "Anim" carries its player, idling from the start.
     for (int k = 1; k <= 9; ++k) {
         SceneObject* anim = view->FindChild("Prefabs/Anim/" + std::to_string(k) + "/Anim");
         ASSERT_NE(anim, nullptr) << k;
-        EXPECT_EQ(anim->componentCount(), bare) << k;
+        auto* player = anim->GetComponent<SkeletonAnimation>();
+        ASSERT_NE(player, nullptr) << k;
+        EXPECT_NE(player->FindBone("player" + std::to_string(k)), nullptr) << k;
+        EXPECT_EQ(player->currentAnimationName(), "standby1") << k;
         EXPECT_EQ(anim->transform()->localPosition(), Vec3(0, -3.0f, -1)) << k;
     }
     for (int i = 1; i <= 10; ++i) {
