@@ -1,16 +1,20 @@
 #include "assetc/audio/ClipWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "assetc/audio/Loudness.h"
 #include "assetc/audio/OggEncoder.h"
+#include "assetc/audio/PeakLimiter.h"
 #include "assetc/audio/WavWriter.h"
 
 namespace Assetc {
 namespace {
 
 constexpr int kEncodeTries = 4;
+constexpr double kMaxLimitDb = 12;  // deeper than this, a note stays quieter rather than flat
+constexpr int kLimitPasses = 4;
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -26,6 +30,26 @@ bool AllFinite(const Pcm& pcm) {
     return true;
 }
 
+// A sharp onset (a pluck, a drum hit) would hold a note below the common loudness at the peak
+// ceiling. Its first milliseconds are turned down instead, so the ten notes under a child's
+// fingers sound equally loud. Each pass also takes a little loudness away, so it measures again.
+void LimitOnset(Pcm& pcm) {
+    double limited = 0;
+    for (int pass = 0; pass < kLimitPasses; ++pass) {
+        const Loudness::Level level = Loudness::Measure(pcm);
+        if (!std::isfinite(level.loudness) || !std::isfinite(level.truePeak)) return;
+        const double room = Loudness::kCeiling - Loudness::kHeadroom - level.truePeak;
+        const double over = Loudness::Target(ClipKind::Note) - level.loudness - room;
+        const double depth = std::min(over + 0.1, kMaxLimitDb - limited);
+        if (over <= 0.05 || depth <= 0) return;
+        float peak = 0;
+        for (float s : pcm.samples)
+            peak = std::max(peak, std::fabs(s));
+        PeakLimiter::Limit(pcm, peak * static_cast<float>(std::pow(10.0, -depth / 20)));
+        limited += depth;
+    }
+}
+
 }  // namespace
 
 bool ClipWriter::Write(const std::string& name, ClipKind kind, Pcm pcm, std::string& error) const {
@@ -33,6 +57,7 @@ bool ClipWriter::Write(const std::string& name, ClipKind kind, Pcm pcm, std::str
         error = "renders no usable sound";
         return false;
     }
+    if (kind == ClipKind::Note && !Loudness::IsShort(pcm)) LimitOnset(pcm);
     Loudness::Apply(pcm, Loudness::GainDb(pcm, kind));
     // Vorbis can overshoot a little between samples; the ceiling is checked on what decodes.
     for (int attempt = 0; attempt < kEncodeTries; ++attempt) {
