@@ -101,14 +101,16 @@ void ToMonoNote(Pcm& pcm, double cutSeconds) {
 
 bool BuildNoteList(const Source& source, const ClipWriter& writer, std::string& error) {
     Pcm pcm;
-    if (!NoteRenderer::Render(source.list, SoundFontFile(source.list.soundFont), pcm, error))
+    std::string reason;
+    if (!NoteRenderer::Render(source.list, SoundFontFile(source.list.soundFont), pcm, reason)) {
+        error = source.path.string() + ": " + reason;  // which list needs the missing font
         return false;
+    }
     if (source.list.kind == ClipKind::Note) {
         ToMonoNote(pcm, source.list.cutSeconds);
     } else {
         LoopCutter::Fold(pcm, NoteRenderer::LoopFrames(source.list));
     }
-    std::string reason;
     if (!writer.Write(source.list.name, source.list.kind, std::move(pcm), reason)) {
         error = source.path.string() + ": " + reason;
         return false;

@@ -38,12 +38,13 @@ void PeakLimiter::Limit(Pcm& pcm, float ceiling, double lookaheadSeconds, double
         gain = std::min<double>(allowed[window.front()], gain + (1.0 - gain) * release);
         held[f] = gain;
     }
+    // Before the start the gain is taken as already down: a note begins at its loudest.
+    double sum = static_cast<double>(ahead + 1) * held[0];
     for (std::size_t f = 0; f < frames; ++f) {
-        // Before the start the gain is taken as already down: a note begins at its loudest.
-        double sum = f < ahead ? static_cast<double>(ahead - f) * held[0] : 0.0;
-        for (std::size_t k = f < ahead ? 0 : f - ahead; k <= f; ++k)
-            sum += held[k];
-        const auto smooth = static_cast<float>(sum / static_cast<double>(ahead + 1));
+        sum += held[f] - (f > ahead ? held[f - ahead - 1] : held[0]);
+        // Rounding in the running sum must not lift a frame over its allowed gain.
+        const float smooth =
+            std::min(static_cast<float>(sum / static_cast<double>(ahead + 1)), allowed[f]);
         for (std::size_t c = 0; c < channels; ++c)
             pcm.samples[f * channels + c] *= smooth;
     }
