@@ -94,6 +94,7 @@ TEST(NoteListParser, ErrorsNameTheLine) {
         {"program 3\n", 6, "outside a track"},
         {"0 1 C4 80\n", 6, "note outside a track"},
         {"track a\n0 1 C4 80\ntempo 100\n", 8, "before the first track"},
+        {"track a\n0 1 C4 80\ncut 2\n", 8, "before the first track"},
         {"track a\ntrack b\n0 1 C4 80\n", 7, "track 'a' has no notes"},
         {"track a\n0 1 C4 80\ntrack b\n0 1 C4 80\n", 0, "two tracks on channel 0"},
         {"", 0, "no track"},

@@ -145,8 +145,8 @@ bool NoteListParser::Line(const std::string& raw) {
 }
 
 bool NoteListParser::Setting(const std::string& key, const std::string& value) {
-    static const std::set<std::string> kHeader = {"name",  "kind",  "soundfont",
-                                                  "tempo", "meter", "bars"};
+    static const std::set<std::string> kHeader = {"name",  "kind", "soundfont", "tempo",
+                                                  "meter", "bars", "cut"};
     if (kHeader.count(key) && !out_.tracks.empty()) {
         return Fail("'" + key + "' belongs before the first track");
     }
