@@ -27,10 +27,19 @@ std::filesystem::path ContentAudio() {
 
 struct Expected {
     std::string name;
-    bool song;   // stereo at -18 LUFS; otherwise a mono effect at -16 LUFS
+    bool song;   // stereo at -18 LUFS; otherwise a mono effect or note at -16 LUFS
     bool loops;  // played looped by the app, so its seam must not show
     double minSeconds = 0.1, maxSeconds = 3.0;
+    bool note = false;    // an instrument note: sounds the moment it is tapped
+    bool bright = false;  // a cymbal or hi-hat, bright by nature
 };
+
+constexpr int kInstruments = 9;
+constexpr int kDrums = 7;  // the instrument whose notes are drums and cymbals
+
+std::string NoteName(int instrument, int note) {
+    return "sound_ins_" + std::to_string(instrument) + "_" + std::to_string(note);
+}
 
 // Every clip the app asks for by name.
 std::vector<Expected> AppClips() {
@@ -53,6 +62,11 @@ std::vector<Expected> AppClips() {
     }
     for (int i = 1; i <= 4; ++i)
         clips.push_back({"sound_bug_point_" + std::to_string(i), false, false});
+    // Ten notes for each instrument of the instrument view; the drums' bright end is cymbals.
+    for (int i = 1; i <= kInstruments; ++i) {
+        for (int k = 1; k <= 10; ++k)
+            clips.push_back({NoteName(i, k), false, false, 1.5, 2.5, true, i == kDrums && k > 5});
+    }
     return clips;
 }
 
@@ -94,6 +108,44 @@ void ExpectSeamless(const ClipProbe& clip) {
         s.rmsAfter, s.seamRms, s.lowRms, s.highRms);
 }
 
+// A child plays the ten notes left to right: a pitched instrument climbs through C major (or
+// its pentatonic part), each note in tune and above the one before; the drums run from the
+// deepest drum to the brightest cymbal.
+void ExpectInstrumentNotesRise(const std::filesystem::path& audio) {
+    constexpr double kHalfSemitone = 1.0293;
+    constexpr double kCMajor[] = {0, 2, 4, 5, 7, 9, 11};  // pitch classes
+    for (int i = 1; i <= kInstruments; ++i) {
+        const bool drums = i == kDrums;
+        std::vector<double> measured;
+        for (int k = 1; k <= 10; ++k) {
+            SCOPED_TRACE(NoteName(i, k));
+            ClipProbe clip;
+            if (!ClipProbe::Load(audio / (NoteName(i, k) + ".ogg"), clip)) {
+                ADD_FAILURE() << "missing or unreadable";
+                return;
+            }
+            // Past the attack, where the pitch has settled.
+            measured.push_back(drums ? clip.SpectralCentroid() : clip.FundamentalHz(0.15));
+            if (k > 1) {
+                EXPECT_GT(measured[k - 1], measured[k - 2] * (drums ? 1.05 : kHalfSemitone));
+            }
+            if (!drums) {
+                const double midi = 69 + 12 * std::log2(measured.back() / 440);
+                const double nearest = std::round(midi);
+                EXPECT_LT(std::fabs(midi - nearest), 0.35) << "out of tune: " << midi;
+                const double pitchClass = std::fmod(nearest, 12.0);
+                EXPECT_NE(std::find(std::begin(kCMajor), std::end(kCMajor), pitchClass),
+                          std::end(kCMajor))
+                    << "not in C major: " << midi;
+            }
+        }
+        std::printf("    instrument %d %s:", i, drums ? "centroid Hz" : "pitch Hz");
+        for (double m : measured)
+            std::printf(" %.1f", m);
+        std::printf("\n");
+    }
+}
+
 TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
     TempFolder dir;
     Build(ContentAudio(), dir);
@@ -114,10 +166,15 @@ TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
         ExpectLevel(levels, clip.Seconds(), e);
         const double highs = clip.EnergyAbove(8000);
         if (!e.song) {
-            // Effects are soft: almost nothing above 8 kHz, and no click as a one-shot starts
-            // (a loop's start carries on from its end).
-            EXPECT_LT(highs, 0.01);
-            if (!e.loops) {
+            // Effects and notes are soft: almost nothing above 8 kHz. An effect does not click
+            // as a one-shot starts (a loop's start carries on from its end); a note starts
+            // at once, with no silence between the tap and the sound.
+            if (!e.bright) {
+                EXPECT_LT(highs, 0.01);
+            }
+            if (e.note) {
+                EXPECT_LE(clip.OnsetSeconds(), 0.001);
+            } else if (!e.loops) {
                 EXPECT_LT(OnsetShare(clip), 0.3);
             }
         }
@@ -129,6 +186,7 @@ TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
         }
         if (pictures) clip.WriteSpectrogram(std::filesystem::path(pictures) / (e.name + ".png"));
     }
+    ExpectInstrumentNotesRise(dir.path / "Audio");
 }
 
 // Upward zero crossings per second between `from` and `to`: the pitch of a clip whose
@@ -266,9 +324,16 @@ const char* kGroove =
     "0 0.5 36 70\n1 0.5 38 50\n"
     "repeat 4 2\n";
 
+// A harp string rings for seconds; this list stops it at 0.8 s. It starts late, on beat 1.
+const char* kPluck =
+    "name pluck\nkind note\ncut 0.8\ntempo 120\n"
+    "track harp\nprogram 46\nchannel 0\n"
+    "0.5 1 C5 100\n";
+
 TEST(AudioBuild, NotesAreMonoWithTheirReleaseAndLoopsAreStereoBarsLong) {
     TempFolder content, out;
     WriteFile(content / "ding.notes", kDing);
+    WriteFile(content / "pluck.notes", kPluck);
     WriteFile(content / "groove.notes", kGroove);
     WriteFile(content / "README.md", "not a note list: ignored\n");
     Build(content.path, out);
@@ -280,6 +345,23 @@ TEST(AudioBuild, NotesAreMonoWithTheirReleaseAndLoopsAreStereoBarsLong) {
     EXPECT_GT(ding.Seconds(), 1.0);  // the note is half a second; the bell rings on
     EXPECT_LT(ding.Seconds(), 7.0);
     ExpectLevel(ding.MeasureLevels(), ding.Seconds(), {"ding", false, false});
+
+    // Cut where its list says, faded rather than stopped, and with the silence before the
+    // pluck gone: a tap sounds at once.
+    ClipProbe pluck;
+    ASSERT_TRUE(ClipProbe::Load(out.path / "Audio" / "pluck.ogg", pluck));
+    EXPECT_NEAR(pluck.Seconds(), 0.8, 0.01);
+    EXPECT_LE(pluck.OnsetSeconds(), 0.001);
+    const auto rms = [&](double from, double to) {
+        double sum = 0;
+        const auto a = static_cast<std::size_t>(from * pluck.rate);
+        const auto b = static_cast<std::size_t>(to * pluck.rate);
+        for (std::size_t i = a; i < b; ++i)
+            sum += pluck.samples[i] * pluck.samples[i];
+        return std::sqrt(sum / static_cast<double>(b - a));
+    };
+    EXPECT_LT(rms(0.78, 0.8), 0.05 * rms(0.2, 0.3));
+    ExpectLevel(pluck.MeasureLevels(), pluck.Seconds(), {"pluck", false, false});
 
     EXPECT_EQ(groove.channels, 2);
     EXPECT_EQ(groove.Frames(), 2u * 4 * 60 * 48000 / 100);  // exactly two bars at 100 bpm

@@ -180,6 +180,77 @@ double ClipProbe::EnergyAbove(double hz) const {
     return total > 0 ? high / total : 0;
 }
 
+double ClipProbe::SpectralCentroid() const {
+    double weighted = 0, total = 0;
+    for (const auto& frame : Spectrum(*this)) {
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            weighted += frame[i] * static_cast<double>(i) * rate / kFft;
+            total += frame[i];
+        }
+    }
+    return total > 0 ? weighted / total : 0;
+}
+
+double ClipProbe::FundamentalHz(double at) const {
+    constexpr std::size_t kWindow = 2048, kMaxLag = 1024;
+    constexpr double kThreshold = 0.15;  // how nearly a period must repeat to count
+    const auto first = static_cast<std::size_t>(at * rate);
+    if (channels == 0 || first + kWindow + kMaxLag + 1 > Frames()) return 0;
+    const auto x = [&](std::size_t f) {
+        double sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += samples[f * channels + c];
+        return sum;
+    };
+    // The difference of the window with itself `lag` frames on, normalised by its running mean.
+    std::vector<double> d(kMaxLag + 2, 1.0);
+    double running = 0;
+    for (std::size_t lag = 1; lag <= kMaxLag + 1; ++lag) {
+        double sum = 0;
+        for (std::size_t i = 0; i < kWindow; ++i) {
+            const double diff = x(first + i) - x(first + i + lag);
+            sum += diff * diff;
+        }
+        running += sum;
+        d[lag] = running > 0 ? sum * static_cast<double>(lag) / running : 1.0;
+    }
+    const std::size_t minLag = static_cast<std::size_t>(rate) / 3000;
+    for (std::size_t lag = minLag; lag <= kMaxLag; ++lag) {
+        if (d[lag] >= kThreshold) continue;
+        while (lag < kMaxLag && d[lag + 1] < d[lag])
+            ++lag;
+        // Overtones that are not quite harmonic (a struck bar's) pull the period a little off;
+        // the strongest line within a semitone of it is the fundamental itself.
+        const double estimate = rate / static_cast<double>(lag);
+        const std::size_t span = static_cast<std::size_t>(rate) / 5;  // 0.2 s
+        double best = 0, bestHz = estimate;
+        for (int cents = -100; cents <= 100; ++cents) {
+            const double hz = estimate * std::pow(2.0, cents / 1200.0);
+            std::complex<double> sum = 0;
+            for (std::size_t i = 0; i < span && first + i < Frames(); ++i) {
+                const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (span - 1));
+                sum += w * x(first + i) * std::polar(1.0, -2 * std::numbers::pi * hz * i / rate);
+            }
+            if (std::norm(sum) > best) {
+                best = std::norm(sum);
+                bestHz = hz;
+            }
+        }
+        return bestHz;
+    }
+    return 0;
+}
+
+double ClipProbe::OnsetSeconds() const {
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    const auto first = std::find_if(samples.begin(), samples.end(),
+                                    [&](float s) { return std::fabs(s) >= peak * 1e-3f; });
+    const auto index = static_cast<std::size_t>(first - samples.begin());
+    return rate ? static_cast<double>(index / channels) / rate : 0;
+}
+
 bool ClipProbe::WriteSpectrogram(const std::filesystem::path& png) const {
     // About a thousand columns whatever the length, so a pop and a song both read well.
     const std::size_t hop = std::clamp<std::size_t>(Frames() / 1000, 16, 4096);

@@ -45,6 +45,14 @@ struct ClipProbe {
 
     // Share of the energy above `hz`, from a short-time spectrum of the clip.
     double EnergyAbove(double hz) const;
+    // The power-weighted mean frequency of the whole clip: how bright it sounds.
+    double SpectralCentroid() const;
+    // The fundamental (Hz) of a pitched clip from `at` seconds on, to a cent: the first lag at
+    // which the clip nearly repeats itself (YIN), so strong overtones do not pass for the pitch,
+    // then the strongest line of the spectrum within a semitone of it. 0 when nothing repeats.
+    double FundamentalHz(double at) const;
+    // Seconds until the first sample within 60 dB of the clip's peak.
+    double OnsetSeconds() const;
     // Writes a spectrogram (time across, 0-24 kHz up, dB as colour) for a person to look at.
     bool WriteSpectrogram(const std::filesystem::path& png) const;
 };

@@ -94,6 +94,7 @@ TEST(NoteListParser, ErrorsNameTheLine) {
         {"program 3\n", 6, "outside a track"},
         {"0 1 C4 80\n", 6, "note outside a track"},
         {"track a\n0 1 C4 80\ntempo 100\n", 8, "before the first track"},
+        {"track a\n0 1 C4 80\ncut 2\n", 8, "before the first track"},
         {"track a\ntrack b\n0 1 C4 80\n", 7, "track 'a' has no notes"},
         {"track a\n0 1 C4 80\ntrack b\n0 1 C4 80\n", 0, "two tracks on channel 0"},
         {"", 0, "no track"},
@@ -120,6 +121,10 @@ TEST(NoteListParser, HeaderMustNameTheFileAndSayWhatItIs) {
         {"name tune\nkind song\nbars 1\ntrack a\n0 1 C4 80\n", "no tempo"},
         {"name tune\nkind song\ntempo 900\n", "tempo must be"},
         {"name tune\nkind loop\ntempo 90\ntrack a\n0 1 C4 80\n", "needs bars"},
+        {"name tune\nkind note\nsoundfont /tmp/x.sf2\n", "soundfont must be fluidr3 or musescore"},
+        {"name tune\nkind note\ncut 0.1\n", "cut must be 0.5-10 seconds"},
+        {"name tune\nkind song\ncut 2\ntempo 90\nbars 1\ntrack a\n0 1 C4 80\n",
+         "only a note is cut"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
@@ -136,6 +141,15 @@ TEST(NoteListParser, ANoteNeedsNoBarsAndMayRingAnyLength) {
     ASSERT_TRUE(Parse("name tune\nkind note\ntempo 60\ntrack a\n0 2 C4 100\n", list, error))
         << error;
     EXPECT_EQ(list.kind, ClipKind::Note);
+    EXPECT_EQ(list.soundFont, Assetc::SoundFont::FluidR3);  // what every older list was made with
+    EXPECT_EQ(list.cutSeconds, 0);
+    ASSERT_TRUE(
+        Parse("name tune\nkind note\nsoundfont musescore\ncut 2.3\ntempo 60\n"
+              "track a\n0 2 C4 100\n",
+              list, error))
+        << error;
+    EXPECT_EQ(list.soundFont, Assetc::SoundFont::MuseScore);
+    EXPECT_DOUBLE_EQ(list.cutSeconds, 2.3);
 }
 
 }  // namespace

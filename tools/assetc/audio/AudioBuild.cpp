@@ -1,6 +1,8 @@
 #include "assetc/audio/AudioBuild.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -14,9 +16,20 @@
 namespace Assetc {
 namespace {
 
-const std::filesystem::path kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+// Fixed files of the Debian packages scripts/deps installs; a list names a font, never a path.
+std::filesystem::path SoundFontFile(SoundFont font) {
+    switch (font) {
+        case SoundFont::MuseScore:
+            return "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+        case SoundFont::FluidR3:
+            break;
+    }
+    return "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+}
 constexpr const char* kRecipeSource = "tools/assetc/audio/Recipes.cpp";
 constexpr double kNoteFadeSeconds = 0.01;
+constexpr double kCutFadeSeconds = 0.5;
+constexpr float kOnsetLevel = 0.001f;  // -60 dB below the peak
 
 struct Source {
     std::filesystem::path path;
@@ -57,29 +70,47 @@ bool CheckUniqueNames(const std::vector<Source>& lists, std::string& error) {
     return true;
 }
 
-// A single note is mono and ends where its release has died away.
-void ToMonoNote(Pcm& pcm) {
+// A single note is mono and starts at its first audible sample, so a tap sounds at once. It
+// ends where its release has died away, or fades out over its last half second where its list
+// cuts it short.
+void ToMonoNote(Pcm& pcm, double cutSeconds) {
     Pcm mono{1, std::vector<float>(pcm.Frames())};
+    float peak = 0;
     for (std::size_t i = 0; i < mono.samples.size(); ++i) {
         mono.samples[i] = 0.5f * (pcm.samples[2 * i] + pcm.samples[2 * i + 1]);
+        peak = std::max(peak, std::fabs(mono.samples[i]));
     }
-    const auto fade = std::min(mono.samples.size(),
-                               static_cast<std::size_t>(kNoteFadeSeconds * Pcm::kSampleRate));
+    const float audible = peak * kOnsetLevel;
+    const auto onset = std::find_if(mono.samples.begin(), mono.samples.end(),
+                                    [&](float s) { return std::fabs(s) >= audible; });
+    mono.samples.erase(mono.samples.begin(), onset);
+    const auto cutFrames = static_cast<std::size_t>(cutSeconds * Pcm::kSampleRate);
+    const bool cut = cutFrames > 0 && mono.samples.size() > cutFrames;
+    if (cut) mono.samples.resize(cutFrames);
+    const auto fade = std::min(
+        mono.samples.size(),
+        static_cast<std::size_t>((cut ? kCutFadeSeconds : kNoteFadeSeconds) * Pcm::kSampleRate));
     for (std::size_t i = 0; i < fade; ++i) {
-        mono.samples[mono.samples.size() - 1 - i] *= static_cast<float>(i) / fade;
+        const float x = static_cast<float>(i) / static_cast<float>(fade);
+        // A raised cosine for a long fade, so the ring dies away rather than stopping.
+        const float gain = cut ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * x) : x;
+        mono.samples[mono.samples.size() - 1 - i] *= gain;
     }
     pcm = std::move(mono);
 }
 
 bool BuildNoteList(const Source& source, const ClipWriter& writer, std::string& error) {
     Pcm pcm;
-    if (!NoteRenderer::Render(source.list, kSoundFont, pcm, error)) return false;
+    std::string reason;
+    if (!NoteRenderer::Render(source.list, SoundFontFile(source.list.soundFont), pcm, reason)) {
+        error = source.path.string() + ": " + reason;  // which list needs the missing font
+        return false;
+    }
     if (source.list.kind == ClipKind::Note) {
-        ToMonoNote(pcm);
+        ToMonoNote(pcm, source.list.cutSeconds);
     } else {
         LoopCutter::Fold(pcm, NoteRenderer::LoopFrames(source.list));
     }
-    std::string reason;
     if (!writer.Write(source.list.name, source.list.kind, std::move(pcm), reason)) {
         error = source.path.string() + ": " + reason;
         return false;

@@ -25,13 +25,19 @@ struct Track {
     std::vector<Note> notes;
 };
 
+// The General MIDI fonts a list may be rendered with. FluidR3 is the default, so lists that do
+// not choose keep the sound they were arranged for.
+enum class SoundFont { FluidR3, MuseScore };
+
 // A clip described as text: a single instrument note, a song or a band loop.
 struct NoteList {
     std::string name;
     ClipKind kind = ClipKind::Song;
+    SoundFont soundFont = SoundFont::FluidR3;
     double tempo = 120;
     int meter = 4;
     int bars = 0;
+    double cutSeconds = 0;  // notes: the longest the clip may ring; 0 lets it die away
     std::vector<Track> tracks;
 
     double BeatSeconds() const { return 60.0 / tempo; }

@@ -145,7 +145,8 @@ bool NoteListParser::Line(const std::string& raw) {
 }
 
 bool NoteListParser::Setting(const std::string& key, const std::string& value) {
-    static const std::set<std::string> kHeader = {"name", "kind", "tempo", "meter", "bars"};
+    static const std::set<std::string> kHeader = {"name",  "kind", "soundfont", "tempo",
+                                                  "meter", "bars", "cut"};
     if (kHeader.count(key) && !out_.tracks.empty()) {
         return Fail("'" + key + "' belongs before the first track");
     }
@@ -161,6 +162,13 @@ bool NoteListParser::Setting(const std::string& key, const std::string& value) {
         if (it == std::end(kKinds)) return Fail("kind must be note, song or loop");
         out_.kind = it->second;
         hasKind_ = true;
+    } else if (key == "soundfont") {
+        static const std::pair<const char*, SoundFont> kFonts[] = {
+            {"fluidr3", SoundFont::FluidR3}, {"musescore", SoundFont::MuseScore}};
+        const auto it = std::find_if(std::begin(kFonts), std::end(kFonts),
+                                     [&](const auto& f) { return value == f.first; });
+        if (it == std::end(kFonts)) return Fail("soundfont must be fluidr3 or musescore");
+        out_.soundFont = it->second;
     } else if (key == "tempo") {
         if (!ParseDecimal(value, out_.tempo) || out_.tempo < 20 || out_.tempo > 300) {
             return Fail("tempo must be 20-300 beats per minute");
@@ -170,6 +178,11 @@ bool NoteListParser::Setting(const std::string& key, const std::string& value) {
         if (!ParseInt(value, 1, 16, out_.meter)) return Fail("meter must be 1-16 beats per bar");
     } else if (key == "bars") {
         if (!ParseInt(value, 1, 64, out_.bars)) return Fail("bars must be 1-64");
+    } else if (key == "cut") {
+        if (!ParseDecimal(value, out_.cutSeconds) || out_.cutSeconds < 0.5 ||
+            out_.cutSeconds > 10) {
+            return Fail("cut must be 0.5-10 seconds");
+        }
     } else if (key == "bar") {
         int bar = 0;
         if (!ParseInt(value, 1, 64, bar)) return Fail("bar must be 1-64");
@@ -252,6 +265,7 @@ bool NoteListParser::Finish(const std::string& stem) {
     if (!hasKind_) return Fail("no kind");
     if (!hasTempo_) return Fail("no tempo");
     if (out_.kind != ClipKind::Note && out_.bars == 0) return Fail("a song or loop needs bars");
+    if (out_.kind != ClipKind::Note && out_.cutSeconds > 0) return Fail("only a note is cut");
     if (out_.tracks.empty()) return Fail("no track");
     std::set<int> channels;
     for (const Track& track : out_.tracks) {

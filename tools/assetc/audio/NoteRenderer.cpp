@@ -32,11 +32,16 @@ std::size_t BeatFrame(const NoteList& list, double beat) {
 }
 
 // Fixed settings and no audio driver: the same list renders to the same samples on every run.
-std::unique_ptr<fluid_settings_t, SettingsDeleter> MakeSettings() {
+std::unique_ptr<fluid_settings_t, SettingsDeleter> MakeSettings(
+    const std::filesystem::path& soundFont) {
     std::unique_ptr<fluid_settings_t, SettingsDeleter> s(new_fluid_settings());
     fluid_settings_setnum(s.get(), "synth.sample-rate", Pcm::kSampleRate);
     fluid_settings_setnum(s.get(), "synth.gain", 0.4);
     fluid_settings_setint(s.get(), "synth.cpu-cores", 1);
+    // A compressed font would be decoded whole for every clip; load only the presets a list
+    // plays. Uncompressed fonts load whole, as they always have: that keeps their renders exact.
+    fluid_settings_setint(s.get(), "synth.dynamic-sample-loading",
+                          soundFont.extension() == ".sf3" ? 1 : 0);
     fluid_settings_setint(s.get(), "synth.polyphony", 256);
     fluid_settings_setint(s.get(), "synth.chorus.active", 0);
     fluid_settings_setint(s.get(), "synth.reverb.active", 1);
@@ -109,9 +114,11 @@ bool NoteRenderer::Render(const NoteList& list, const std::filesystem::path& sou
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    auto settings = MakeSettings();
+    auto settings = MakeSettings(soundFont);
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
-    if (!synth || fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
+    // No default presets: each track chooses its own below, and a font loaded on demand would
+    // otherwise read the piano and the drum kit for every clip.
+    if (!synth || fluid_synth_sfload(synth.get(), soundFont.c_str(), 0) == FLUID_FAILED) {
         error = soundFont.string() + ": the sound font cannot be loaded";
         return false;
     }
