@@ -12,6 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/pool/PoolSet.h"
 #include "platform/scene/Scene.h"
 #include "services/AudioManager.h"
 #include "services/CameraManager.h"
@@ -64,6 +66,12 @@ struct BenchApp {
         for (int i = 0; i < 600 && !ready(); ++i)
             loop.Step(1.0 / 60.0);
         return ready();
+    }
+
+    // Copies of a pooled effect out in the scene now; 0 for a pool that is not there.
+    static int Live(const char* pool) {
+        Engine::ObjectPool* p = Game::Manager::GamePoolManager::Instance().poolSet->GetPool(pool);
+        return p ? p->liveCount() : 0;
     }
 
     Engine::Scene scene;

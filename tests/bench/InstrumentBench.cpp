@@ -6,26 +6,14 @@
 #include "BenchApp.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/input/InputFeed.h"
-#include "platform/pool/ObjectPool.h"
-#include "platform/pool/PoolSet.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
-#include "services/GamePoolManager.h"
 #include "views/music/InstrumentView.h"
 
 using namespace Engine;
 
-namespace {
-
 using Game::Main::View::InstrumentView;
-
-int Live(const char* pool) {
-    ObjectPool* p = Game::Manager::GamePoolManager::Instance().poolSet->GetPool(pool);
-    return p ? p->liveCount() : 0;
-}
-
-}  // namespace
 
 // One frame of the real instruments with eleven fingers sliding to and fro (ids 1 to 11: twelve
 // touches at once are a palm and play nothing). Arg 0 plays as a child does: ten fingers on the
@@ -64,8 +52,9 @@ static void BM_InstrumentElevenFingers(benchmark::State& state) {
         vertices = Renderer::BuildScene(1920, 1080).vertices().size();
         vertices += Renderer::BuildUi(1920, 1080).vertices().size();
         benchmark::DoNotOptimize(vertices);
-        notes += Live("EfcNote1") + Live("EfcNote2") + Live("EfcNote3");
-        fireworks += Live("EfcFireworks");
+        notes +=
+            BenchApp::Live("EfcNote1") + BenchApp::Live("EfcNote2") + BenchApp::Live("EfcNote3");
+        fireworks += BenchApp::Live("EfcFireworks");
         if (SkeletonAnimation* anim = view->curAnim.Get())
             posing += anim->currentAnimationName().starts_with(InstrumentView::poseAnimName);
     }

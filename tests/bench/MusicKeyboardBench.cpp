@@ -8,13 +8,10 @@
 #include "BenchApp.h"
 #include "platform/audio/ClipPreloader.h"
 #include "platform/input/InputFeed.h"
-#include "platform/pool/ObjectPool.h"
-#include "platform/pool/PoolSet.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "services/AudioManager.h"
-#include "services/GamePoolManager.h"
 #include "services/UIManager.h"
 #include "views/music/MusicView.h"
 
@@ -30,11 +27,6 @@ MusicView* OpenKeyboard(BenchApp& app, benchmark::State& state) {
         return nullptr;
     }
     return app.Controller()->musicView.get();
-}
-
-int Live(const char* pool) {
-    ObjectPool* p = Game::Manager::GamePoolManager::Instance().poolSet->GetPool(pool);
-    return p ? p->liveCount() : 0;
 }
 
 }  // namespace
@@ -70,8 +62,9 @@ static void BM_MusicKeyboardSixFingers(benchmark::State& state) {
         vertices = Renderer::BuildScene(1920, 1080).vertices().size();
         vertices += Renderer::BuildUi(1920, 1080).vertices().size();
         benchmark::DoNotOptimize(vertices);
-        notes += Live("EfcNote1") + Live("EfcNote2") + Live("EfcNote3");
-        fireworks += Live("EfcFireworks");
+        notes +=
+            BenchApp::Live("EfcNote1") + BenchApp::Live("EfcNote2") + BenchApp::Live("EfcNote3");
+        fireworks += BenchApp::Live("EfcFireworks");
     }
     state.counters["notesLive"] = notes / static_cast<double>(frame);
     state.counters["fireworksLive"] = fireworks / static_cast<double>(frame);

@@ -39,11 +39,6 @@ class Instruments : public ViewsFixture {
         return ScreenOfWorld({1.27f * static_cast<float>(i) - 7.0f, -3.96f, 0});
     }
     static Engine::Vec2 Scene() { return ScreenOfWorld({0.0f, 1.5f, 0}); }
-    static Engine::Vec2 OnScreen(const Engine::Transform* ui) {
-        Engine::Vec3 p =
-            Game::Manager::UIManager::Instance().uiCamera->WorldToScreenPoint(ui->position());
-        return {p.x, p.y};
-    }
     Engine::Vec2 Selector(int n) {
         return OnScreen(view().instrumentBtns.at(static_cast<std::size_t>(n - 1)).Get());
     }
@@ -86,13 +81,6 @@ class Instruments : public ViewsFixture {
         for (const auto& l : Events("log"))
             n += l["message"].get<std::string>().find(part) != std::string::npos;
         return n;
-    }
-    std::vector<bool> Shown(const std::vector<Engine::Ref<Engine::Transform>>& list,
-                            const char* child = nullptr) {
-        std::vector<bool> out;
-        for (const auto& t : list)
-            out.push_back((child ? t->Find(child) : t.Get())->sceneObject()->activeSelf());
-        return out;
     }
     std::vector<int> PressedBtns() {
         std::vector<int> out;

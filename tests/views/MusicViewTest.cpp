@@ -35,12 +35,6 @@ class MusicKeyboard : public ViewsFixture {
     static Engine::Vec2 White(int i) { return ScreenOfWorld({1.25f * i - 12.45f, -4.3f, 0}); }
     static Engine::Vec2 Black(int i) { return ScreenOfWorld({1.25f * i - 11.825f, -2.6f, 0}); }
     static Engine::Vec2 Scene() { return ScreenOfWorld({0.0f, 1.5f, 0}); }
-    // The middle of a UI element, through the UI camera.
-    static Engine::Vec2 OnScreen(const Engine::Transform* ui) {
-        Engine::Vec3 p =
-            Game::Manager::UIManager::Instance().uiCamera->WorldToScreenPoint(ui->position());
-        return {p.x, p.y};
-    }
     Engine::Vec2 SongButton(int n) {
         return OnScreen(view().musicBtns.at(static_cast<std::size_t>(n - 1)).Get());
     }
@@ -73,13 +67,6 @@ class MusicKeyboard : public ViewsFixture {
         for (const auto& a : view().anims.at(scene)->anims())
             if (a->isPlaying()) return true;
         return false;
-    }
-    std::vector<bool> Shown(const std::vector<Engine::Ref<Engine::Transform>>& list,
-                            const char* child = nullptr) {
-        std::vector<bool> out;
-        for (const auto& t : list)
-            out.push_back((child ? t->Find(child) : t.Get())->sceneObject()->activeSelf());
-        return out;
     }
 };
 

@@ -28,6 +28,7 @@
 #include "services/AudioManager.h"
 #include "services/GamePoolManager.h"
 #include "services/SaveManager.h"
+#include "services/UIManager.h"
 #include "support/OggTestEncoder.h"
 #include "support/ProcessScratch.h"
 #include "support/StartSceneFixture.h"
@@ -193,6 +194,20 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
     static Engine::Vec2 ScreenOfWorld(Engine::Vec3 world) {
         Engine::Vec3 p = Engine::Camera::main()->WorldToScreenPoint(world);
         return {p.x, p.y};
+    }
+    // The middle of a UI element, through the UI camera.
+    static Engine::Vec2 OnScreen(const Engine::Transform* ui) {
+        Engine::Vec3 p =
+            Game::Manager::UIManager::Instance().uiCamera->WorldToScreenPoint(ui->position());
+        return {p.x, p.y};
+    }
+    // Whether each object of a list (or its child of that name) is switched on.
+    static std::vector<bool> Shown(const std::vector<Engine::Ref<Engine::Transform>>& list,
+                                   const char* child = nullptr) {
+        std::vector<bool> out;
+        for (const auto& t : list)
+            out.push_back((child ? t->Find(child) : t.Get())->sceneObject()->activeSelf());
+        return out;
     }
     // Starts the app straight into an activity (as `--view` does); ready once the view the
     // controller holds in member has loaded and the curtain is up.
