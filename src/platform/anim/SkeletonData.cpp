@@ -144,6 +144,15 @@ void SortKeys(std::vector<Key>& keys) {
                      [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
+// A key's "curve" (linear when absent).
+KeyCurve Curve(const json& key, const std::string& at) {
+    KeyCurve curve;
+    std::string error;
+    if (!KeyCurve::FromJson(key.contains("curve") ? &key["curve"] : nullptr, curve, error))
+        throw ParseError{at + ": " + error};
+    return curve;
+}
+
 BoneTimeline ParseBoneTimeline(const json& keys, BoneTimeline::Type type,
                                const std::string& where) {
     BoneTimeline timeline;
@@ -160,9 +169,7 @@ BoneTimeline ParseBoneTimeline(const json& keys, BoneTimeline::Type type,
             key.x = Number(k, "x", fallback, at);
             key.y = Number(k, "y", fallback, at);
         }
-        std::string error;
-        if (!KeyCurve::FromJson(k.contains("curve") ? &k["curve"] : nullptr, key.curve, error))
-            throw ParseError{at + ": " + error};
+        key.curve = Curve(k, at);
         timeline.keys.push_back(key);
     }
     SortKeys(timeline.keys);
@@ -213,9 +220,7 @@ ColorTimeline ParseColorTimeline(const json& keys, const std::string& where) {
         auto c = k.find("color");
         if (c == k.end()) throw ParseError{at + ": \"color\" is missing"};
         key.color = ColorValue(*c, at + ".color");
-        std::string error;
-        if (!KeyCurve::FromJson(k.contains("curve") ? &k["curve"] : nullptr, key.curve, error))
-            throw ParseError{at + ": " + error};
+        key.curve = Curve(k, at);
         timeline.keys.push_back(key);
     }
     SortKeys(timeline.keys);
