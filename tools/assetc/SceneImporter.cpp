@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "assetc/SceneUnits.h"
+
 namespace Assetc {
 
 namespace {
-
-constexpr double kPixelsPerUnit = 100.0;
-
-double Tidy(double v) {
-    double r = std::round(v * 1e6) / 1e6;
-    return r == 0 ? 0 : r;  // no "-0" in the output
-}
 
 SvgPoint Middle(const PixelRect& r) {
     return {r.x + r.w / 2.0, r.y + r.h / 2.0};

@@ -4,18 +4,13 @@
 #include <cmath>
 #include <numeric>
 
+#include "assetc/SceneUnits.h"
+
 using nlohmann::json;
 
 namespace Assetc {
 
 namespace {
-
-constexpr double kPixelsPerUnit = 100.0;
-
-double Tidy(double v) {
-    double r = std::round(v * 1e6) / 1e6;
-    return r == 0 ? 0 : r;  // no "-0" in the output
-}
 
 json Colour(const std::array<double, 4>& c) {
     return {Tidy(c[0]), Tidy(c[1]), Tidy(c[2]), Tidy(c[3])};
