@@ -193,15 +193,10 @@ void InstrumentView::BeforeTouchPoll() {
         r.touchBtn = nullptr;
 }
 
-// The buttons a finger is on this frame are drawn pressed, all others up.
+// The buttons a finger is on this frame are drawn pressed, all others up (with no finger down or
+// moving, every record's button was cleared before the poll).
 void InstrumentView::AfterTouchPoll() {
-    for (InstrumentButton& b : btns) {
-        bool down = false;
-        if (isTouched)
-            for (const TouchEventData& r : touchEvtDatas)
-                down = down || (r.touchBtn && b.EqualObject(r.touchBtn.Get()));
-        b.IsDown(down);
-    }
+    DrawButtonsUnderFingers(btns);
 }
 
 void InstrumentView::TouchDown(const Engine::Touch& t) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "platform/math/Vec3.h"
 #include "services/UIManager.h"
 #include "views/ActivityShell.h"
@@ -41,6 +43,17 @@ class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
             r.SetTouchBtn(btn);
         } else {
             r.touchBtn = btn;
+        }
+    }
+
+    // Each button drawn pressed exactly when some finger's record is on it this frame.
+    template <class Buttons>
+    void DrawButtonsUnderFingers(Buttons& btns) {
+        for (auto& b : btns) {
+            bool down = std::any_of(
+                this->touchEvtDatas.begin(), this->touchEvtDatas.end(),
+                [&](const Record& r) { return r.touchBtn && b.EqualObject(r.touchBtn.Get()); });
+            b.IsDown(down);
         }
     }
 

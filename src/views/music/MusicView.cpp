@@ -240,12 +240,7 @@ void MusicView::ResetTouchBtn() {
 }
 
 void MusicView::UpdateTouchBtn() {
-    for (MusicButton& b : btns) {
-        bool down = std::any_of(
-            touchEvtDatas.begin(), touchEvtDatas.end(),
-            [&](const TouchEventData& r) { return r.touchBtn && b.EqualObject(r.touchBtn.Get()); });
-        b.IsDown(down);
-    }
+    DrawButtonsUnderFingers(btns);
 }
 
 void MusicView::Destroy() {
