@@ -26,7 +26,6 @@ std::filesystem::path SoundFontFile(SoundFont font) {
     }
     return "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 }
-constexpr const char* kRecipeSource = "tools/assetc/audio/Recipes.cpp";
 constexpr double kNoteFadeSeconds = 0.01;
 constexpr double kCutFadeSeconds = 0.5;
 constexpr float kOnsetLevel = 0.001f;  // -60 dB below the peak
@@ -128,7 +127,7 @@ bool BuildRecipe(const Recipe& recipe, const ClipWriter& writer, std::string& er
     }
     std::string reason;
     if (!writer.Write(recipe.name, ClipKind::Effect, std::move(pcm), reason)) {
-        error = std::string(kRecipeSource) + " (" + recipe.name + "): " + reason;
+        error = std::string(recipe.source) + " (" + recipe.name + "): " + reason;
         return false;
     }
     return true;

@@ -16,9 +16,12 @@ struct Recipe {
     LoopSeam seam = LoopSeam::None;
     double loopSeconds = 0;
     double fadeSeconds = 0;  // crossfade length for LoopSeam::Crossfade
+    // The file that holds the recipe, for build errors; Recipes::All fills it in.
+    const char* source = "";
 };
 
-// The app's effects, each a small synthesis recipe: mono, soft attacks, no harsh highs.
+// The app's effects, each a small synthesis recipe (recipes/, one file per screen or board):
+// mono, soft attacks, no harsh highs.
 class Recipes {
   public:
     static const std::vector<Recipe>& All();
