@@ -93,22 +93,22 @@ TEST_F(SceneFlow, ATapOnTheSplashGoesOnAtOnceAndASecondTapChangesNothing) {
 
 TEST_F(SceneFlow, AMissingLayoutFallsBackToTheMenuBehindTheCurtain) {
     RunToMenu();
-    // Sound (position 3) has no layout in this data folder.
-    clr().mainView->SetInitBtnIndex(3);
-    clr().OpenView(ViewType::SOUND, nullptr);
+    // The bubble gun (position 7) has no layout in this data folder.
+    clr().mainView->SetInitBtnIndex(7);
+    clr().OpenView(ViewType::BUBBLE, nullptr);
     ASSERT_TRUE(StepUntil([&] { return Events("view.open", "view", "MainView").size() == 2; }));
     ASSERT_TRUE(StepUntil([&] { return !clr().loadingView->IsOpen(); }));
-    EXPECT_EQ(clr().soundView, nullptr);
+    EXPECT_EQ(clr().bubbleView, nullptr);
     EXPECT_EQ(CurtainStates(),
               (std::vector<std::string>{"appearing", "opaque", "closing", "hidden", "appearing",
                                         "opaque", "closing", "hidden"}));
     bool logged = false;
     for (const auto& l : Events("log"))
-        logged |= l["message"].get<std::string>().find("\"sound\" could not be opened") !=
+        logged |= l["message"].get<std::string>().find("\"bubble\" could not be opened") !=
                   std::string::npos;
     EXPECT_TRUE(logged);
     // The menu came back where the child had left it.
-    EXPECT_EQ(clr().mainView->CurBtnIndex(), 3);
+    EXPECT_EQ(clr().mainView->CurBtnIndex(), 7);
 }
 
 TEST_F(SceneFlow, ACorruptLayoutArchiveRecoversTheSameWay) {

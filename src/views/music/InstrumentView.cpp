@@ -1,7 +1,6 @@
 #include "views/music/InstrumentView.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/device/Log.h"
@@ -25,13 +24,6 @@ constexpr float kBtnGap = 1.27f;
 constexpr float kBtnX = -7.0f;
 constexpr float kBtnY = -3.96f;
 constexpr float kBtnZStep = -0.01f;
-
-// The integer after the first `skip` characters of a name; 0 when there is none.
-int NumberAfter(const std::string& name, std::size_t skip) {
-    int k = 0;
-    if (name.size() > skip) std::from_chars(name.data() + skip, name.data() + name.size(), k);
-    return k;
-}
 
 std::vector<InstrumentView::NoteNames> MakeSoundNames() {
     std::vector<InstrumentView::NoteNames> names(InstrumentView::INSTRUMENT_NUM);

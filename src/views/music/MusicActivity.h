@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "platform/math/Vec3.h"
 #include "services/UIManager.h"
@@ -23,6 +25,14 @@ class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
     using ActivityShell<View, Base, Record, MaxFingerId>::ActivityShell;
 
   protected:
+    // The number after the first `skip` characters of a name ("Btn8", "BtnSound3"); 0 when
+    // there is none.
+    static int NumberAfter(const std::string& name, std::size_t skip) {
+        int k = 0;
+        if (name.size() > skip) std::from_chars(name.data() + skip, name.data() + name.size(), k);
+        return k;
+    }
+
     // The common head of a press or a move: the finger's record with its scene and UI points
     // updated, or null for a finger id the view does not serve.
     Record* TrackTouch(const Engine::Touch& t) {

@@ -1,7 +1,6 @@
 #include "views/music/MusicView.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
@@ -25,13 +24,6 @@ constexpr float kWhiteY = -3.46f;
 constexpr float kBlackX = -11.825f;
 constexpr float kBlackY = -2.78f;
 constexpr float kBlackZ = -0.1f;
-
-// The integer after the eight letters of "BtnMusic"; 0 when there is none.
-int SongNumberOf(const std::string& name) {
-    int k = 0;
-    if (name.size() > 8) std::from_chars(name.data() + 8, name.data() + name.size(), k);
-    return k;
-}
 
 }  // namespace
 
@@ -90,7 +82,7 @@ void MusicView::InitGame() {
                                "\" is not a button");
             continue;
         }
-        int k = SongNumberOf(btn->sceneObject()->name());
+        int k = NumberAfter(btn->sceneObject()->name(), 8);
         button->onClick.emplace_back([this, k] { SetSelectMusic(k - 1); });
     }
 }
