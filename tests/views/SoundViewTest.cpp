@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "ViewsFixture.h"
+#include "platform/audio/Mixer.h"
 #include "platform/input/InputFeed.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/pool/PoolSet.h"
 #include "services/LayerConst.h"
+#include "support/AllocationCounter.h"
 #include "views/anim/ViewAnim.h"
 #include "views/music/SoundView.h"
 
@@ -328,6 +332,53 @@ TEST_F(SoundBoards, ALiftAfterTheBackButtonPlaysNothingAndTheMenuOpens) {
     EXPECT_TRUE(NewSounds().empty());
     ASSERT_TRUE(StepUntil([&] { return Events("view.open", "view", "MainView").size() == 1; }));
     EXPECT_EQ(clr().soundView, nullptr);
+}
+
+// Ten fingers pressing and lifting the buttons, a sound starting every few frames, and one
+// drawing fireworks over the scene while it moves.
+TEST_F(SoundBoards, TenPressingFingersAndAFireworksTrailAllocateNothingOnceThePoolIsFull) {
+    constexpr int kFrameSamples = 48000 / 60;
+    constexpr int kCycle = 24;
+    std::vector<float> mixed(2 * kFrameSamples);
+    int frame = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++frame;
+            for (int f = 0; f < 10; ++f) {
+                const int phase = (frame + 2 * f) % kCycle;
+                if (phase == 0)
+                    Down(f, Btn(f + 1));
+                else if (phase == kCycle - 1)
+                    Up(f, Btn(f + 1));
+                else if (frame > 2 * f)
+                    Move(f, Btn(f + 1));
+            }
+            float swing = 3.0f * std::sin(static_cast<float>(frame) * 0.1f);
+            Engine::Vec2 trail = ScreenOfWorld({swing, 1.5f, 0});
+            if (frame == 1)
+                Down(10, trail);
+            else
+                Move(10, trail);
+            e.Step();
+            // What the sound card takes each frame, so the sounds' commands do not pile up.
+            Engine::Mixer::Shared().CollectGarbage();
+            Engine::Mixer::Shared().Mix(mixed.data(), kFrameSamples);
+        }
+    };
+    auto held = [] {
+        return Game::Manager::GamePoolManager::Instance().poolSet->GetPool("EfcFireworks")->count();
+    };
+    Mark();
+    play(240);
+    ASSERT_GT(NewSounds().size(), 80u) << "a lift every few frames";
+    ASSERT_GT(NewFireworks(), 200) << "one a frame";
+    int before = held();
+    Engine::EventTrace::Close();
+    TestSupport::AllocationCounter count;
+    play(120);
+    long allocations = count.count();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(held(), before) << "the pool had grown to what the trail needs";
 }
 
 // A board whose scene lost a part, and a sound that is not in the data folder.
