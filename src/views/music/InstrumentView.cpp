@@ -100,19 +100,8 @@ void InstrumentView::InitGame() {
     PlaceFigures();
     PlaceButtons();
 
-    for (int n = 1; n <= INSTRUMENT_NUM; ++n) {
-        Engine::Transform* btn = RequireChild("BtnInstrument" + std::to_string(n));
-        instrumentBtns.emplace_back(btn);
-        if (!btn) continue;
-        auto* button = btn->sceneObject()->GetComponent<Engine::Button>();
-        if (!button) {
-            Engine::Log::Error("view InstrumentView: \"" + btn->sceneObject()->name() +
-                               "\" is not a button");
-            continue;
-        }
-        int k = NumberAfter(btn->sceneObject()->name(), 13);
-        button->onClick.emplace_back([this, k] { SetSelectInstrument(k - 1); });
-    }
+    InitSelectors("BtnInstrument", INSTRUMENT_NUM, instrumentBtns,
+                  [this](int k) { SetSelectInstrument(k); });
 }
 
 // Holders and components stay index-aligned (null where missing), so instrument i is always
