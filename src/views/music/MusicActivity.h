@@ -85,6 +85,28 @@ class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
             MusicEffects::CreateFireworksEffect({r.touchUIPoint.x, r.touchUIPoint.y, 0.0f});
     }
 
+    // The head of every music activity's building: its empty "Panel" at the scene root, which
+    // the buttons move under, and the hidden "Prefabs" the pieces are taken from. False when the
+    // layout has no "Prefabs" (logged): there is nothing to build.
+    bool MakePanelHidePrefabs(Engine::Ref<Engine::Transform>& panel) {
+        panel = this->OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
+        Engine::Transform* prefabs = this->RequireChild("Prefabs");
+        if (!prefabs) return false;
+        prefabs->sceneObject()->SetActive(false);
+        return true;
+    }
+
+    // The layout child at path taken out to the scene root at scale 1 and world point at; null
+    // (logged) when the layout lacks it.
+    Engine::Transform* TakeOutToScene(const std::string& path, Engine::Vec3 at) {
+        Engine::Transform* t = this->DetachToScene(this->RequireChild(path));
+        if (t) {
+            Game::Kiv::KivTransform::SetLocalScaleXYZ(t, 1, 1, 1);
+            Game::Kiv::KivTransform::SetXYZ(t, at.x, at.y, at.z);
+        }
+        return t;
+    }
+
     // The choice buttons "<prefix>1" to "<prefix><count>" in order (null where the layout lacks
     // one); a click on one calls select with the number after its prefix, less one.
     template <class Select>
@@ -113,12 +135,10 @@ class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
                      std::vector<Engine::Ref<Anim::ViewAnim>>& anims) {
         for (int n = 1; n <= count; ++n) {
             Engine::Transform* bg =
-                this->DetachToScene(this->RequireChild("Prefabs/BG/" + std::to_string(n)));
+                TakeOutToScene("Prefabs/BG/" + std::to_string(n), {0.0f, 0.0f, 3.0f});
             bgs.emplace_back(bg);
             anims.emplace_back(nullptr);
             if (!bg) continue;
-            Game::Kiv::KivTransform::SetLocalScaleXYZ(bg, 1, 1, 1);
-            Game::Kiv::KivTransform::SetXYZ(bg, 0.0f, 0.0f, 3.0f);
             anims.back() = Anim::ViewAnim::Attach(bg->sceneObject(), kind, n);
             // A configuration error worth knowing in every build.
             if (!anims.back()) Engine::Log::Error("未挂载相关动画");

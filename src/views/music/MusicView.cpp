@@ -48,16 +48,9 @@ std::vector<std::string> MusicView::Clips() const {
 }
 
 void MusicView::InitGame() {
-    panel = OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
-    Engine::Transform* prefabs = RequireChild("Prefabs");
-    if (!prefabs) return;
-    prefabs->sceneObject()->SetActive(false);
+    if (!MakePanelHidePrefabs(panel)) return;
 
-    keyBG = DetachToScene(RequireChild("Prefabs/KeyBG"));
-    if (keyBG) {
-        KivTransform::SetLocalScaleXYZ(keyBG.Get(), 1, 1, 1);
-        KivTransform::SetXYZ(keyBG.Get(), 0.0f, -3.6f, 1.0f);
-    }
+    keyBG = TakeOutToScene("Prefabs/KeyBG", {0.0f, -3.6f, 1.0f});
     PlaceScenes(Anim::ViewAnim::Kind::Music, MUSIC_NUM, bgs, anims);
     btns.reserve(36);
     PlaceKeys(RequireChild("Prefabs/BtnWhite"), false);

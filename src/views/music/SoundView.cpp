@@ -27,15 +27,6 @@ constexpr float kBtnZStep = -0.01f;
 constexpr float kLowerZ = 0.1f;
 constexpr int kRowNum = 5;
 
-std::vector<SoundView::SoundNames> MakeSoundNames() {
-    std::vector<SoundView::SoundNames> names(SoundView::SOUND_NUM);
-    for (int j = 1; j <= SoundView::SOUND_NUM; ++j)
-        for (int k = 1; k <= SoundView::BTN_NUM; ++k)
-            names[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)] =
-                "sound_" + std::to_string(j) + "_" + std::to_string(k);
-    return names;
-}
-
 }  // namespace
 
 SoundButton::SoundButton(Engine::Transform* obj) : MusicButton(obj) {
@@ -54,35 +45,19 @@ void SoundButton::SetIconIndex(int index) {
 // it loads.
 SoundView::SoundView(Controller::SceneController* clr)
     : MusicActivity(clr, "SoundView"),
-      soundNames(MakeSoundNames()),
-      sounds(
-          [this] {
-              std::vector<std::vector<std::string>> sets;
-              for (const SoundNames& n : soundNames)
-                  sets.emplace_back(n.begin(), n.end());
-              return sets;
-          }(),
-          // Sounds play on release; there is nothing to start when a board is ready.
-          nullptr) {}
+      soundNames(NumberedClips<BTN_NUM>("sound_", SOUND_NUM)),
+      sounds(ClipChoices(soundNames),
+             // Sounds play on release; there is nothing to start when a board is ready.
+             nullptr) {}
 
 std::vector<std::string> SoundView::Clips() const {
-    const SoundNames& chosen = soundNames[static_cast<std::size_t>(selectSoundIndex)];
-    std::vector<std::string> clips(chosen.begin(), chosen.end());
-    clips.push_back("sound_touch");
-    return clips;
+    return ChosenClipsAndTouch(soundNames[static_cast<std::size_t>(selectSoundIndex)]);
 }
 
 void SoundView::InitGame() {
-    panel = OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
-    Engine::Transform* prefabs = RequireChild("Prefabs");
-    if (!prefabs) return;
-    prefabs->sceneObject()->SetActive(false);
+    if (!MakePanelHidePrefabs(panel)) return;
 
-    btnBG = DetachToScene(RequireChild("Prefabs/BtnBG"));
-    if (btnBG) {
-        KivTransform::SetLocalScaleXYZ(btnBG.Get(), 1, 1, 1);
-        KivTransform::SetXYZ(btnBG.Get(), 0.0f, -3.4f, 1.0f);
-    }
+    btnBG = TakeOutToScene("Prefabs/BtnBG", {0.0f, -3.4f, 1.0f});
     PlaceScenes(Anim::ViewAnim::Kind::Sound, SOUND_NUM, bgs, anims);
     PlaceButtons();
 
