@@ -102,6 +102,29 @@ inline std::vector<float> LeftChannel(const fs::path& wav, std::size_t& frames) 
 }
 
 // The root mean square of samples between two times in seconds (48 kHz).
+// The middle of a layout's top-level child anchored top centre (a selector), in the scene
+// camera's world, from the layout's source in content/layouts/: the canvas is 1080 units high,
+// the camera 10.24, so such a point lands at the same world point on every screen. False when the
+// child is missing or anchored otherwise.
+inline bool TopCentreWorldPoint(const std::string& layout, const std::string& child, double& x,
+                                double& y) {
+    std::ifstream in(fs::path(PLINKY_SOURCE_DIR) / "content/layouts" / (layout + ".json"));
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) return false;
+    for (const auto& c : json["children"]) {
+        if (c["name"] != child) continue;
+        const auto& rect = c["rect"];
+        if (rect["anchorMin"] != nlohmann::json::array({0.5, 1}) ||
+            rect["anchorMax"] != rect["anchorMin"])
+            return false;
+        const double unit = 10.24 / 1080;
+        x = rect["anchoredPosition"][0].get<double>() * unit;
+        y = 5.12 + rect["anchoredPosition"][1].get<double>() * unit;
+        return true;
+    }
+    return false;
+}
+
 inline double Rms(const std::vector<float>& s, double from, double to) {
     auto a = static_cast<std::size_t>(from * 48000), b = static_cast<std::size_t>(to * 48000);
     double sum = 0;

@@ -23,25 +23,8 @@ constexpr std::size_t kWindow = 8192;
 // The instruments through the real executable and data.
 class InstrumentRun : public HeadlessRun {
   protected:
-    // A selector's middle in the scene camera's world, from the layout's source: the canvas is
-    // 1080 units high, the camera 10.24, so a top-centre anchored point lands at the same world
-    // point on every screen.
     static bool Selector(int n, double& x, double& y) {
-        std::ifstream in(fs::path(PLINKY_SOURCE_DIR) / "content/layouts/instrumentview.json");
-        nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
-        if (layout.is_discarded()) return false;
-        for (const auto& child : layout["children"]) {
-            if (child["name"] != "BtnInstrument" + std::to_string(n)) continue;
-            const auto& rect = child["rect"];
-            if (rect["anchorMin"] != nlohmann::json::array({0.5, 1}) ||
-                rect["anchorMax"] != rect["anchorMin"])
-                return false;
-            const double unit = 10.24 / 1080;
-            x = rect["anchoredPosition"][0].get<double>() * unit;
-            y = 5.12 + rect["anchoredPosition"][1].get<double>() * unit;
-            return true;
-        }
-        return false;
+        return TopCentreWorldPoint("instrumentview", "BtnInstrument" + std::to_string(n), x, y);
     }
     static constexpr double kBtnY = -3.96;
     static double BtnX(int k) { return 1.27 * k - 7.0; }

@@ -63,12 +63,6 @@ class Clips : public ViewsFixture {
     static bool Cached(const std::string& clip) {
         return Game::Manager::AudioManager::Instance().PreloadClips({clip})->IsDone();
     }
-    int LogLines(const std::string& part) {
-        int n = 0;
-        for (const auto& l : Events("log"))
-            n += l["message"].get<std::string>().find(part) != std::string::npos;
-        return n;
-    }
     std::vector<int> started;
 };
 

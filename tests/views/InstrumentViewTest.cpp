@@ -64,33 +64,13 @@ class Instruments : public ViewsFixture {
     int NewBursts() { return Count("EfcNote") - bursts_; }
     int NewFireworks() { return Count("EfcFireworks") - fireworks_; }
 
-    std::vector<std::string> Sounds() {
-        std::vector<std::string> out;
-        for (const auto& l : Events("audio.sound"))
-            if (l["clip"] != "sound_touch") out.push_back(l["clip"]);
-        return out;
-    }
     int Count(const std::string& effect) {
         int n = 0;
         for (const auto& l : Events("fx.show"))
             n += l["effect"].get<std::string>().starts_with(effect);
         return n;
     }
-    int LogLines(const std::string& part) {
-        int n = 0;
-        for (const auto& l : Events("log"))
-            n += l["message"].get<std::string>().find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<int> PressedBtns() {
-        std::vector<int> out;
-        for (std::size_t i = 0; i < view().btns.size(); ++i) {
-            const auto& b = view().btns[i];
-            if (!b.sprite->enabled() && b.down->sceneObject()->activeSelf())
-                out.push_back(static_cast<int>(i) + 1);
-        }
-        return out;
-    }
+    std::vector<int> PressedBtns() { return Pressed(view().btns); }
     static std::vector<bool> Only(int n) {
         std::vector<bool> v(InstrumentView::INSTRUMENT_NUM, false);
         v[static_cast<std::size_t>(n - 1)] = true;

@@ -301,12 +301,6 @@ class MusicKeyboardBadSongs : public MusicKeyboard {
         std::ofstream(data / "Resources/Audio/music_music_3.ogg") << "not a song";
         return data;
     }
-    int LogLines(const std::string& part) {
-        int n = 0;
-        for (const auto& l : Events("log"))
-            n += l["message"].get<std::string>().find(part) != std::string::npos;
-        return n;
-    }
 };
 
 TEST_F(MusicKeyboardBadSongs, ABrokenSongLogsOnceAndTheKeysStillBurst) {

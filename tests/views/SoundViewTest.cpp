@@ -55,28 +55,8 @@ class SoundBoards : public ViewsFixture {
         return {all.begin() + static_cast<std::ptrdiff_t>(sounds_), all.end()};
     }
     int NewFireworks() { return Fireworks() - fireworks_; }
-    std::vector<std::string> Sounds() {
-        std::vector<std::string> out;
-        for (const auto& l : Events("audio.sound"))
-            if (l["clip"] != "sound_touch") out.push_back(l["clip"]);
-        return out;
-    }
     int Fireworks() { return static_cast<int>(Events("fx.show", "effect", "EfcFireworks").size()); }
-    int LogLines(const std::string& part) {
-        int n = 0;
-        for (const auto& l : Events("log"))
-            n += l["message"].get<std::string>().find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<int> PressedBtns() {
-        std::vector<int> out;
-        for (std::size_t i = 0; i < view().btns.size(); ++i) {
-            const auto& b = view().btns[i];
-            if (!b.sprite->enabled() && b.down->sceneObject()->activeSelf())
-                out.push_back(static_cast<int>(i) + 1);
-        }
-        return out;
-    }
+    std::vector<int> PressedBtns() { return Pressed(view().btns); }
     // The board whose icon each button shows (0 when none or several show).
     std::vector<int> IconBoards() {
         std::vector<int> out;

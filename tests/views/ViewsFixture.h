@@ -188,6 +188,29 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
             if (l["type"] == type && (field.empty() || l[field] == value)) out.push_back(l);
         return out;
     }
+    // Log lines that mention part.
+    int LogLines(const std::string& part) {
+        int n = 0;
+        for (const auto& l : Events("log"))
+            n += l["message"].get<std::string>().find(part) != std::string::npos;
+        return n;
+    }
+    // The sounds played so far, but for the back button's tap.
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (const auto& l : Events("audio.sound"))
+            if (l["clip"] != "sound_touch") out.push_back(l["clip"]);
+        return out;
+    }
+    // The buttons (1 based) drawn pressed: their own sprite off and "Down" on.
+    template <class Buttons>
+    static std::vector<int> Pressed(const Buttons& btns) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < btns.size(); ++i)
+            if (!btns[i].sprite->enabled() && btns[i].down->sceneObject()->activeSelf())
+                out.push_back(static_cast<int>(i) + 1);
+        return out;
+    }
     std::vector<std::string> CurtainStates() {
         std::vector<std::string> out;
         for (const auto& l : Events("curtain"))
