@@ -42,11 +42,7 @@ class InstrumentLayout : public ShippedLayout {
     // The view's own placing: the scenery and the figures at z 3, the buttons' bar at
     // (0, -3.86, 1) and button i at (1.27 i - 7, -3.96, -0.01 i) on the buttons' layer.
     static void PlaceAsTheViewDoes(SceneObject* view) {
-        auto place = [](SceneObject* o, Vec3 p) {
-            o->transform()->SetParent(nullptr);
-            o->transform()->SetLocalScale(Vec3::One());
-            o->transform()->SetPosition(p);
-        };
+        auto place = PlaceOnScene;
         place(view->FindChild("Prefabs/BtnBG"), {0, -3.86f, 1});
         place(view->FindChild("Prefabs/BG"), {0, 0, 3});
         for (int i = 1; i <= 10; ++i) {
@@ -186,24 +182,15 @@ TEST_P(InstrumentSelectors, KeepClearOfEachOtherTheBackButtonAndThePlayer) {
     PlaceAsTheViewDoes(view);
 
     const float pixelsPerUnit = static_cast<float>(size.h) / 10.24f;
-    auto screenBoxOfRect = [](SceneObject* o) {
-        Vec2 a, b;
-        EXPECT_TRUE(static_cast<RectTransform*>(o->transform())->ScreenCorners(a, b));
-        return Box{a.x, a.y, b.x, b.y};
-    };
-    auto screenBoxOfWorld = [cam](const Box& w) {
-        Vec3 a = cam->WorldToScreenPoint({w.x0, w.y0, 0});
-        Vec3 b = cam->WorldToScreenPoint({w.x1, w.y1, 0});
-        return Box{a.x, a.y, b.x, b.y};
-    };
     const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
-    const Box player = screenBoxOfWorld({kPlayerLeft, kPlayerBottom, kPlayerRight, kPlayerTop});
-    const Box back = screenBoxOfRect(view->FindChild("BtnBack"));
+    const Box player =
+        ScreenBoxOfWorld(cam, {kPlayerLeft, kPlayerBottom, kPlayerRight, kPlayerTop});
+    const Box back = ScreenBoxOfRect(view->FindChild("BtnBack"));
 
     std::vector<Box> selectors;
     for (int n = 1; n <= 9; ++n) {
         SCOPED_TRACE("selector " + std::to_string(n));
-        Box s = screenBoxOfRect(view->FindChild("BtnInstrument" + std::to_string(n)));
+        Box s = ScreenBoxOfRect(view->FindChild("BtnInstrument" + std::to_string(n)));
         EXPECT_GE(std::min(s.Width(), s.Height()), kMinTouch * pixelsPerUnit);
         EXPECT_TRUE(screen.Covers(s));
         EXPECT_FALSE(s.Overlaps(back));
@@ -215,17 +202,10 @@ TEST_P(InstrumentSelectors, KeepClearOfEachOtherTheBackButtonAndThePlayer) {
     for (int i = 1; i <= 10; ++i) {
         Box b =
             SpriteBox(*c.e.scene.Find("Btn" + std::to_string(i))->GetComponent<SpriteRenderer>());
-        EXPECT_TRUE(screen.Covers(screenBoxOfWorld(b))) << "note button " << i;
+        EXPECT_TRUE(screen.Covers(ScreenBoxOfWorld(cam, b))) << "note button " << i;
     }
 }
 
-// 4:3, 16:9 and 2.4:1.
-INSTANTIATE_TEST_SUITE_P(Screens, InstrumentSelectors,
-                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1920, 1080},
-                                           ScreenSize{2592, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" +
-                                    std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, InstrumentSelectors, kScreenShapes, ScreenName);
 
 }  // namespace

@@ -17,8 +17,10 @@
 #include "platform/assets/Layout.h"
 #include "platform/assets/LayoutAsset.h"
 #include "platform/assets/LayoutContext.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 // A screen's shipped layout, read from the build's data folder with every sprite and skeleton
 // from its sheet's archive, and what the layout tests measure it with.
@@ -42,11 +44,36 @@ inline Box SpriteBox(const Engine::SpriteRenderer& r) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// Where a UI element lies on the screen, in pixels.
+inline Box ScreenBoxOfRect(Engine::SceneObject* o) {
+    Engine::Vec2 a, b;
+    EXPECT_TRUE(static_cast<Engine::RectTransform*>(o->transform())->ScreenCorners(a, b));
+    return Box{a.x, a.y, b.x, b.y};
+}
+// Where a world box lies on the screen through the camera, in pixels.
+inline Box ScreenBoxOfWorld(Engine::Camera* cam, const Box& w) {
+    Engine::Vec3 a = cam->WorldToScreenPoint({w.x0, w.y0, 0});
+    Engine::Vec3 b = cam->WorldToScreenPoint({w.x1, w.y1, 0});
+    return Box{a.x, a.y, b.x, b.y};
+}
+// A layout piece taken out to the scene root at scale 1 and a world point, as views do.
+inline void PlaceOnScene(Engine::SceneObject* o, Engine::Vec3 p) {
+    o->transform()->SetParent(nullptr);
+    o->transform()->SetLocalScale(Engine::Vec3::One());
+    o->transform()->SetPosition(p);
+}
+
 struct ScreenSize {
     int w, h;
 };
 inline void PrintTo(const ScreenSize& s, std::ostream* os) {
     *os << s.w << "x" << s.h;
+}
+// The shapes every screen is checked at: 4:3, 16:9 and 2.4:1, and their test names.
+inline const auto kScreenShapes =
+    ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1920, 1080}, ScreenSize{2592, 1080});
+inline std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 }
 
 class ShippedLayout : public ::testing::Test {
