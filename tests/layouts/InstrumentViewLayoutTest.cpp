@@ -115,7 +115,6 @@ TEST_F(InstrumentLayout, EachNoteButtonAnswersOnItsWholePicture) {
     ASSERT_NE(asset, nullptr);
     SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
     PlaceAsTheViewDoes(view);
-    std::vector<BoxCollider*> hits;
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE("note button " + std::to_string(i));
         SceneObject* b = e.scene.Find("Btn" + std::to_string(i));
@@ -126,14 +125,7 @@ TEST_F(InstrumentLayout, EachNoteButtonAnswersOnItsWholePicture) {
         auto* pressed = b->FindChild("Down")->GetComponent<SpriteRenderer>();
         EXPECT_TRUE(SpriteBox(*pressed).Covers(up) && up.Covers(SpriteBox(*pressed)))
             << "the pressed look takes the same place";
-        // The middle and a point just inside each side of the picture.
-        const float in = 0.1f, mx = (up.x0 + up.x1) / 2, my = (up.y0 + up.y1) / 2;
-        for (Vec2 p : {Vec2(mx, my), Vec2(up.x0 + in, my), Vec2(up.x1 - in, my),
-                       Vec2(mx, up.y0 + in), Vec2(mx, up.y1 - in)}) {
-            Physics2D::OverlapPointAll(p, 1 << kButtonLayer, hits);
-            ASSERT_FALSE(hits.empty()) << p.x << ", " << p.y;
-            EXPECT_EQ(hits.front()->sceneObject(), b) << p.x << ", " << p.y;
-        }
+        ExpectAnswersOn(b, up, 0.1f, 1 << kButtonLayer);
     }
 }
 

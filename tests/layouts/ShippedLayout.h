@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/SkeletonAsset.h"
@@ -17,6 +18,8 @@
 #include "platform/assets/Layout.h"
 #include "platform/assets/LayoutAsset.h"
 #include "platform/assets/LayoutContext.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
@@ -55,6 +58,19 @@ inline Box ScreenBoxOfWorld(Engine::Camera* cam, const Box& w) {
     Engine::Vec3 a = cam->WorldToScreenPoint({w.x0, w.y0, 0});
     Engine::Vec3 b = cam->WorldToScreenPoint({w.x1, w.y1, 0});
     return Box{a.x, a.y, b.x, b.y};
+}
+// A press anywhere on a button's picture finds the button first on the given layers: its middle
+// and a point `in` inside each side of box.
+inline void ExpectAnswersOn(Engine::SceneObject* button, const Box& box, float in, int layers) {
+    std::vector<Engine::BoxCollider*> hits;
+    const float mx = (box.x0 + box.x1) / 2, my = (box.y0 + box.y1) / 2;
+    for (Engine::Vec2 p :
+         {Engine::Vec2(mx, my), Engine::Vec2(box.x0 + in, my), Engine::Vec2(box.x1 - in, my),
+          Engine::Vec2(mx, box.y0 + in), Engine::Vec2(mx, box.y1 - in)}) {
+        Engine::Physics2D::OverlapPointAll(p, layers, hits);
+        ASSERT_FALSE(hits.empty()) << p.x << ", " << p.y;
+        EXPECT_EQ(hits.front()->sceneObject(), button) << p.x << ", " << p.y;
+    }
 }
 // A layout piece taken out to the scene root at scale 1 and a world point, as views do.
 inline void PlaceOnScene(Engine::SceneObject* o, Engine::Vec3 p) {
