@@ -173,29 +173,10 @@ TEST_P(InstrumentSelectors, KeepClearOfEachOtherTheBackButtonAndThePlayer) {
     c.canvas->UpdateLayout();
     PlaceAsTheViewDoes(view);
 
-    const float pixelsPerUnit = static_cast<float>(size.h) / 10.24f;
-    const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
     const Box player =
         ScreenBoxOfWorld(cam, {kPlayerLeft, kPlayerBottom, kPlayerRight, kPlayerTop});
-    const Box back = ScreenBoxOfRect(view->FindChild("BtnBack"));
-
-    std::vector<Box> selectors;
-    for (int n = 1; n <= 9; ++n) {
-        SCOPED_TRACE("selector " + std::to_string(n));
-        Box s = ScreenBoxOfRect(view->FindChild("BtnInstrument" + std::to_string(n)));
-        EXPECT_GE(std::min(s.Width(), s.Height()), kMinTouch * pixelsPerUnit);
-        EXPECT_TRUE(screen.Covers(s));
-        EXPECT_FALSE(s.Overlaps(back));
-        EXPECT_FALSE(s.Overlaps(player));
-        for (std::size_t k = 0; k < selectors.size(); ++k)
-            EXPECT_FALSE(s.Overlaps(selectors[k])) << "and selector " << k + 1;
-        selectors.push_back(s);
-    }
-    for (int i = 1; i <= 10; ++i) {
-        Box b =
-            SpriteBox(*c.e.scene.Find("Btn" + std::to_string(i))->GetComponent<SpriteRenderer>());
-        EXPECT_TRUE(screen.Covers(ScreenBoxOfWorld(cam, b))) << "note button " << i;
-    }
+    ExpectSelectorsClear(view, "BtnInstrument", 9, size, kMinTouch, {player});
+    ExpectButtonsOnScreen(c.e.scene, cam, 10, size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, InstrumentSelectors, kScreenShapes, ScreenName);

@@ -22,6 +22,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 
@@ -85,6 +86,41 @@ struct ScreenSize {
 inline void PrintTo(const ScreenSize& s, std::ostream* os) {
     *os << s.w << "x" << s.h;
 }
+// The choice buttons "<prefix>1" to "<prefix><count>" of a view on a screen of this size: each
+// fully on the screen, big enough for a child's finger (minTouch world units), and on neither
+// the back button nor another selector; keepOut (in pixels) is left clear too. Their boxes.
+inline std::vector<Box> ExpectSelectorsClear(Engine::SceneObject* view, const std::string& prefix,
+                                             int count, const ScreenSize& size, float minTouch,
+                                             const std::vector<Box>& keepOut = {}) {
+    const float pixelsPerUnit = static_cast<float>(size.h) / 10.24f;
+    const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+    const Box back = ScreenBoxOfRect(view->FindChild("BtnBack"));
+    std::vector<Box> selectors;
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("selector " + std::to_string(n));
+        Box s = ScreenBoxOfRect(view->FindChild(prefix + std::to_string(n)));
+        EXPECT_GE(std::min(s.Width(), s.Height()), minTouch * pixelsPerUnit);
+        EXPECT_TRUE(screen.Covers(s));
+        EXPECT_FALSE(s.Overlaps(back));
+        for (const Box& k : keepOut)
+            EXPECT_FALSE(s.Overlaps(k));
+        for (std::size_t k = 0; k < selectors.size(); ++k)
+            EXPECT_FALSE(s.Overlaps(selectors[k])) << "and selector " << k + 1;
+        selectors.push_back(s);
+    }
+    return selectors;
+}
+// Every scene button "Btn1" to "Btn<count>" fully on a screen of this size.
+inline void ExpectButtonsOnScreen(Engine::Scene& scene, Engine::Camera* cam, int count,
+                                  const ScreenSize& size) {
+    const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+    for (int i = 1; i <= count; ++i) {
+        Box b = SpriteBox(
+            *scene.Find("Btn" + std::to_string(i))->GetComponent<Engine::SpriteRenderer>());
+        EXPECT_TRUE(screen.Covers(ScreenBoxOfWorld(cam, b))) << "button " << i;
+    }
+}
+
 // The shapes every screen is checked at: 4:3, 16:9 and 2.4:1, and their test names.
 inline const auto kScreenShapes =
     ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1920, 1080}, ScreenSize{2592, 1080});
