@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,5 +43,34 @@ class ClipSet {
     int pending_ = -1;
     std::shared_ptr<const Engine::AsyncOperation> decode_;
 };
+
+// The per-choice clip names of a view whose choices each have N numbered sounds:
+// "<prefix><choice>_<n>" for choices 1 to `choices` and n 1 to N.
+template <std::size_t N>
+std::vector<std::array<std::string, N>> NumberedClips(const std::string& prefix, int choices) {
+    std::vector<std::array<std::string, N>> names(static_cast<std::size_t>(choices));
+    for (std::size_t j = 0; j < names.size(); ++j)
+        for (std::size_t k = 0; k < N; ++k)
+            names[j][k] = prefix + std::to_string(j + 1) + "_" + std::to_string(k + 1);
+    return names;
+}
+
+// Those names as a clip set takes its choices.
+template <std::size_t N>
+std::vector<std::vector<std::string>> ClipChoices(
+    const std::vector<std::array<std::string, N>>& names) {
+    std::vector<std::vector<std::string>> choices;
+    for (const auto& n : names)
+        choices.emplace_back(n.begin(), n.end());
+    return choices;
+}
+
+// What such a view decodes while it loads: the chosen choice's clips and the back button's tap.
+template <std::size_t N>
+std::vector<std::string> ChosenClipsAndTouch(const std::array<std::string, N>& chosen) {
+    std::vector<std::string> clips(chosen.begin(), chosen.end());
+    clips.push_back("sound_touch");
+    return clips;
+}
 
 }  // namespace Game::Main::View

@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimComponents.h"
+#include "layouts/ShippedLayout.h"
 #include "platform/anim/SkeletonAnimation.h"
-#include "platform/anim/SkeletonAsset.h"
-#include "platform/assets/Archive.h"
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/Layout.h"
 #include "platform/assets/LayoutAsset.h"
-#include "platform/assets/LayoutContext.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
@@ -35,7 +27,6 @@
 // the back button and the player on the narrowest and the widest screen.
 
 using namespace Engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,67 +35,9 @@ constexpr int kButtonLayer = 8;
 constexpr float kPlayerLeft = -3.3f, kPlayerRight = 3.3f, kPlayerBottom = -3.0f, kPlayerTop = 3.5f;
 constexpr float kMinTouch = 1.2f;  // world units across anything a child presses
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool Covers(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
-    float Width() const { return x1 - x0; }
-    float Height() const { return y1 - y0; }
-};
-
-// The world rectangle a sprite renderer draws (its object unrotated, as every piece here is).
-Box SpriteBox(const SpriteRenderer& r) {
-    const Sprite& s = *r.sprite();
-    Vec2 size = s.WorldSize();
-    Transform* t = r.sceneObject()->transform();
-    Vec3 a = t->TransformPoint({-s.pivot.x * size.x, -s.pivot.y * size.y, 0});
-    Vec3 b = t->TransformPoint({(1 - s.pivot.x) * size.x, (1 - s.pivot.y) * size.y, 0});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-class InstrumentLayout : public ::testing::Test {
+class InstrumentLayout : public ShippedLayout {
   protected:
-    void SetUp() override {
-        const char* bin = std::getenv("PLINKY_BIN");
-        if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
-        data_ = fs::path(bin).parent_path().parent_path() / "data";
-        // The players are skeletal figures, as the app registers them at start-up.
-        RegisterAnimComponents(ComponentRegistry::Shared());
-    }
-
-    // Builds the layout in the current scene; every sprite comes from its sheet's archive.
-    std::unique_ptr<LayoutAsset> Build() {
-        std::string error;
-        auto archive = Archive::OpenFile((data_ / "prefabs/ui/instrumentview").string(), error);
-        if (!archive) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        auto json = archive->LoadJson("instrumentview", "layout");
-        if (!json) {
-            ADD_FAILURE() << "no layout asset";
-            return nullptr;
-        }
-        auto sheet = [this](std::string_view ref) -> Archive* {
-            std::string name(ref.substr(0, ref.find(':')));
-            auto& a = sheets_[name];
-            std::string error;
-            if (!a) a = Archive::OpenFile((data_ / name).string(), error);
-            return a.get();
-        };
-        LayoutContext ctx("prefabs/ui/instrumentview", [sheet](std::string_view ref) {
-            Archive* a = sheet(ref);
-            return a ? a->LoadSprite(ref.substr(ref.find(':') + 1)) : nullptr;
-        });
-        ctx.resolveSkeleton = [sheet](std::string_view ref,
-                                      std::string& error) -> std::shared_ptr<const SkeletonData> {
-            Archive* a = sheet(ref);
-            return a ? LoadSkeletonAsset(*a, ref.substr(ref.find(':') + 1), ref, error) : nullptr;
-        };
-        auto asset = Layout::Build(*json, ctx);
-        EXPECT_EQ(ctx.problemCount(), 0);
-        return asset;
-    }
+    std::unique_ptr<LayoutAsset> Build() { return BuildView("instrumentview"); }
 
     // The view's own placing: the scenery and the figures at z 3, the buttons' bar at
     // (0, -3.86, 1) and button i at (1.27 i - 7, -3.96, -0.01 i) on the buttons' layer.
@@ -124,9 +57,6 @@ class InstrumentLayout : public ::testing::Test {
         view->FindChild("Prefabs")->SetActive(false);
         view->FindChild("Effects")->SetActive(false);
     }
-
-    fs::path data_;
-    std::map<std::string, std::shared_ptr<Archive>> sheets_;
 };
 
 TEST_F(InstrumentLayout, HoldsEveryPieceTheViewTakesByName) {
@@ -238,13 +168,6 @@ TEST_F(InstrumentLayout, SceneryAndBarSpanTheWidestScreenAndLeaveThePlayerClear)
     e.scene.Find("BtnBG")->GetComponentsInChildren(renderers);
     for (SpriteRenderer* r : renderers)
         EXPECT_FALSE(SpriteBox(*r).Overlaps(player)) << r->sceneObject()->name();
-}
-
-struct ScreenSize {
-    int w, h;
-};
-void PrintTo(const ScreenSize& s, std::ostream* os) {
-    *os << s.w << "x" << s.h;
 }
 
 class InstrumentSelectors : public InstrumentLayout,

@@ -38,9 +38,10 @@
 // The shipped start scene and the real app flow over a data folder of small stand-in layouts
 // (tests/views/fixtures/content: the splash with its markers 5 world units either side of the
 // centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
-// a balloon screen with one stand-in balloon, the song keyboard with dots for keys and scenes, and
-// the instruments with dots for buttons and a stand-in player in each holder; every
-// other activity has no layout). The sounds are tones made here. Archive opens complete one
+// a balloon screen with one stand-in balloon, the song keyboard with dots for keys and scenes,
+// the instruments with dots for buttons and a stand-in player in each holder, and the sound
+// boards with dots for buttons, icons and every part their scenes move; every other activity has
+// no layout). The sounds are tones made here. Archive opens complete one
 // frame after they start, as in a headless run; the event trace of each test is read back.
 class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
@@ -76,6 +77,11 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         // The songs last long enough for their play position to tell a restart from going on.
         for (int n = 1; n <= 6; ++n)
             write("music_music_" + std::to_string(n), 0.02f * static_cast<float>(n), 48000 * 4);
+        // The boards' sounds, one pitch per button.
+        for (int j = 1; j <= 6; ++j)
+            for (int k = 1; k <= 10; ++k)
+                write("sound_" + std::to_string(j) + "_" + std::to_string(k),
+                      0.05f + 0.003f * static_cast<float>(k), 4800);
         // Short notes, each instrument's rising left to right.
         for (int j = 1; j <= 9; ++j)
             for (int k = 1; k <= 10; ++k)

@@ -25,15 +25,6 @@ constexpr float kBtnX = -7.0f;
 constexpr float kBtnY = -3.96f;
 constexpr float kBtnZStep = -0.01f;
 
-std::vector<InstrumentView::NoteNames> MakeSoundNames() {
-    std::vector<InstrumentView::NoteNames> names(InstrumentView::INSTRUMENT_NUM);
-    for (int j = 1; j <= InstrumentView::INSTRUMENT_NUM; ++j)
-        for (int k = 1; k <= InstrumentView::BTN_NUM; ++k)
-            names[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)] =
-                "sound_ins_" + std::to_string(j) + "_" + std::to_string(k);
-    return names;
-}
-
 template <int N>
 std::array<std::string, N> Variants(const char* prefix) {
     std::array<std::string, N> out;
@@ -53,16 +44,10 @@ static_assert(*std::max_element(InstrumentView::poseNums.begin(), InstrumentView
 // while it loads.
 InstrumentView::InstrumentView(Controller::SceneController* clr)
     : MusicActivity(clr, "InstrumentView"),
-      soundNames(MakeSoundNames()),
-      notes(
-          [this] {
-              std::vector<std::vector<std::string>> sets;
-              for (const NoteNames& n : soundNames)
-                  sets.emplace_back(n.begin(), n.end());
-              return sets;
-          }(),
-          // Notes play on touch; there is nothing to start when a set is ready.
-          nullptr) {}
+      soundNames(NumberedClips<BTN_NUM>("sound_ins_", INSTRUMENT_NUM)),
+      notes(ClipChoices(soundNames),
+            // Notes play on touch; there is nothing to start when a set is ready.
+            nullptr) {}
 
 const std::string& InstrumentView::StandbyName(int num) {
     static const auto names = Variants<kMaxStandby>(standbyAnimName);
@@ -75,44 +60,19 @@ const std::string& InstrumentView::PoseName(int num) {
 }
 
 std::vector<std::string> InstrumentView::Clips() const {
-    const NoteNames& chosen = soundNames[static_cast<std::size_t>(selectInstrumentIndex)];
-    std::vector<std::string> clips(chosen.begin(), chosen.end());
-    clips.push_back("sound_touch");
-    return clips;
+    return ChosenClipsAndTouch(soundNames[static_cast<std::size_t>(selectInstrumentIndex)]);
 }
 
 void InstrumentView::InitGame() {
-    panel = OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
-    Engine::Transform* prefabs = RequireChild("Prefabs");
-    if (!prefabs) return;
-    prefabs->sceneObject()->SetActive(false);
+    if (!MakePanelHidePrefabs(panel)) return;
 
-    btnBG = DetachToScene(RequireChild("Prefabs/BtnBG"));
-    if (btnBG) {
-        KivTransform::SetLocalScaleXYZ(btnBG.Get(), 1, 1, 1);
-        KivTransform::SetXYZ(btnBG.Get(), 0.0f, -3.86f, 1.0f);
-    }
-    bg = DetachToScene(RequireChild("Prefabs/BG"));
-    if (bg) {
-        KivTransform::SetLocalScaleXYZ(bg.Get(), 1, 1, 1);
-        KivTransform::SetXYZ(bg.Get(), 0.0f, 0.0f, 3.0f);
-    }
+    btnBG = TakeOutToScene("Prefabs/BtnBG", {0.0f, -3.86f, 1.0f});
+    bg = TakeOutToScene("Prefabs/BG", {0.0f, 0.0f, 3.0f});
     PlaceFigures();
     PlaceButtons();
 
-    for (int n = 1; n <= INSTRUMENT_NUM; ++n) {
-        Engine::Transform* btn = RequireChild("BtnInstrument" + std::to_string(n));
-        instrumentBtns.emplace_back(btn);
-        if (!btn) continue;
-        auto* button = btn->sceneObject()->GetComponent<Engine::Button>();
-        if (!button) {
-            Engine::Log::Error("view InstrumentView: \"" + btn->sceneObject()->name() +
-                               "\" is not a button");
-            continue;
-        }
-        int k = NumberAfter(btn->sceneObject()->name(), 13);
-        button->onClick.emplace_back([this, k] { SetSelectInstrument(k - 1); });
-    }
+    InitSelectors("BtnInstrument", INSTRUMENT_NUM, instrumentBtns,
+                  [this](int k) { SetSelectInstrument(k); });
 }
 
 // Holders and components stay index-aligned (null where missing), so instrument i is always

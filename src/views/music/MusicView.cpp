@@ -48,43 +48,15 @@ std::vector<std::string> MusicView::Clips() const {
 }
 
 void MusicView::InitGame() {
-    panel = OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
-    Engine::Transform* prefabs = RequireChild("Prefabs");
-    if (!prefabs) return;
-    prefabs->sceneObject()->SetActive(false);
+    if (!MakePanelHidePrefabs(panel)) return;
 
-    keyBG = DetachToScene(RequireChild("Prefabs/KeyBG"));
-    if (keyBG) {
-        KivTransform::SetLocalScaleXYZ(keyBG.Get(), 1, 1, 1);
-        KivTransform::SetXYZ(keyBG.Get(), 0.0f, -3.6f, 1.0f);
-    }
-    for (int n = 1; n <= MUSIC_NUM; ++n) {
-        Engine::Transform* bg = DetachToScene(RequireChild("Prefabs/BG/" + std::to_string(n)));
-        bgs.emplace_back(bg);
-        anims.emplace_back(nullptr);
-        if (!bg) continue;
-        KivTransform::SetLocalScaleXYZ(bg, 1, 1, 1);
-        KivTransform::SetXYZ(bg, 0.0f, 0.0f, 3.0f);
-        anims.back() = Anim::ViewAnim::Attach(bg->sceneObject(), Anim::ViewAnim::Kind::Music, n);
-        if (!anims.back()) Engine::Log::Error("未挂载相关动画");
-    }
+    keyBG = TakeOutToScene("Prefabs/KeyBG", {0.0f, -3.6f, 1.0f});
+    PlaceScenes(Anim::ViewAnim::Kind::Music, MUSIC_NUM, bgs, anims);
     btns.reserve(36);
     PlaceKeys(RequireChild("Prefabs/BtnWhite"), false);
     PlaceKeys(RequireChild("Prefabs/BtnBlack"), true);
 
-    for (int n = 1; n <= MUSIC_NUM; ++n) {
-        Engine::Transform* btn = RequireChild("BtnMusic" + std::to_string(n));
-        musicBtns.emplace_back(btn);
-        if (!btn) continue;
-        auto* button = btn->sceneObject()->GetComponent<Engine::Button>();
-        if (!button) {
-            Engine::Log::Error("view MusicView: \"" + btn->sceneObject()->name() +
-                               "\" is not a button");
-            continue;
-        }
-        int k = NumberAfter(btn->sceneObject()->name(), 8);
-        button->onClick.emplace_back([this, k] { SetSelectMusic(k - 1); });
-    }
+    InitSelectors("BtnMusic", MUSIC_NUM, musicBtns, [this](int k) { SetSelectMusic(k); });
 }
 
 void MusicView::PlaceKeys(Engine::Transform* templ, bool black) {
@@ -125,19 +97,8 @@ void MusicView::SetSelectMusic(int val) {
         Engine::Log::Error("view MusicView: there is no song " + std::to_string(val + 1));
         return;
     }
-    curAnim = nullptr;
     selectMusicIndex = val;
-    for (int i = 0; i < MUSIC_NUM; ++i) {
-        auto at = static_cast<std::size_t>(i);
-        if (at < anims.size() && anims[at]) anims[at]->IsPlaying(false);
-        if (at < bgs.size() && bgs[at]) {
-            KivTransform::SetObjectActive(bgs[at].Get(), i == val);
-            if (i == val && at < anims.size()) curAnim = anims[at];
-        }
-        if (at < musicBtns.size() && musicBtns[at])
-            if (Engine::Transform* select = musicBtns[at]->Find("Select"))
-                KivTransform::SetObjectActive(select, i == val);
-    }
+    curAnim = ShowScene(val, bgs, anims, musicBtns);
     SetMusicVolume(0.0f);
     IsPlayMusic(false);
     if (curAnim) curAnim->InitAnim();

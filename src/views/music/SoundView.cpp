@@ -6,7 +6,6 @@
 #include "platform/loop/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "services/AudioManager.h"
 #include "services/LayerConst.h"
 #include "utils/KivTransform.h"
@@ -28,15 +27,6 @@ constexpr float kBtnZStep = -0.01f;
 constexpr float kLowerZ = 0.1f;
 constexpr int kRowNum = 5;
 
-std::vector<SoundView::SoundNames> MakeSoundNames() {
-    std::vector<SoundView::SoundNames> names(SoundView::SOUND_NUM);
-    for (int j = 1; j <= SoundView::SOUND_NUM; ++j)
-        for (int k = 1; k <= SoundView::BTN_NUM; ++k)
-            names[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)] =
-                "sound_" + std::to_string(j) + "_" + std::to_string(k);
-    return names;
-}
-
 }  // namespace
 
 SoundButton::SoundButton(Engine::Transform* obj) : MusicButton(obj) {
@@ -55,67 +45,23 @@ void SoundButton::SetIconIndex(int index) {
 // it loads.
 SoundView::SoundView(Controller::SceneController* clr)
     : MusicActivity(clr, "SoundView"),
-      soundNames(MakeSoundNames()),
-      sounds(
-          [this] {
-              std::vector<std::vector<std::string>> sets;
-              for (const SoundNames& n : soundNames)
-                  sets.emplace_back(n.begin(), n.end());
-              return sets;
-          }(),
-          // Sounds play on release; there is nothing to start when a board is ready.
-          nullptr) {}
+      soundNames(NumberedClips<BTN_NUM>("sound_", SOUND_NUM)),
+      sounds(ClipChoices(soundNames),
+             // Sounds play on release; there is nothing to start when a board is ready.
+             nullptr) {}
 
 std::vector<std::string> SoundView::Clips() const {
-    const SoundNames& chosen = soundNames[static_cast<std::size_t>(selectSoundIndex)];
-    std::vector<std::string> clips(chosen.begin(), chosen.end());
-    clips.push_back("sound_touch");
-    return clips;
+    return ChosenClipsAndTouch(soundNames[static_cast<std::size_t>(selectSoundIndex)]);
 }
 
 void SoundView::InitGame() {
-    panel = OwnSceneObject(Engine::SceneObject::Create("Panel"))->transform();
-    Engine::Transform* prefabs = RequireChild("Prefabs");
-    if (!prefabs) return;
-    prefabs->sceneObject()->SetActive(false);
+    if (!MakePanelHidePrefabs(panel)) return;
 
-    btnBG = DetachToScene(RequireChild("Prefabs/BtnBG"));
-    if (btnBG) {
-        KivTransform::SetLocalScaleXYZ(btnBG.Get(), 1, 1, 1);
-        KivTransform::SetXYZ(btnBG.Get(), 0.0f, -3.4f, 1.0f);
-    }
-    PlaceScenes();
+    btnBG = TakeOutToScene("Prefabs/BtnBG", {0.0f, -3.4f, 1.0f});
+    PlaceScenes(Anim::ViewAnim::Kind::Sound, SOUND_NUM, bgs, anims);
     PlaceButtons();
 
-    for (int n = 1; n <= SOUND_NUM; ++n) {
-        Engine::Transform* btn = RequireChild("BtnSound" + std::to_string(n));
-        soundBtns.emplace_back(btn);
-        if (!btn) continue;
-        auto* button = btn->sceneObject()->GetComponent<Engine::Button>();
-        if (!button) {
-            Engine::Log::Error("view SoundView: \"" + btn->sceneObject()->name() +
-                               "\" is not a button");
-            continue;
-        }
-        int k = NumberAfter(btn->sceneObject()->name(), 8);
-        button->onClick.emplace_back([this, k] { SetSelectSound(k - 1); });
-    }
-}
-
-// Scenes and sets stay index-aligned (null where missing), so board i is always entry i
-// whatever the layout lacks.
-void SoundView::PlaceScenes() {
-    for (int n = 1; n <= SOUND_NUM; ++n) {
-        Engine::Transform* bg = DetachToScene(RequireChild("Prefabs/BG/" + std::to_string(n)));
-        bgs.emplace_back(bg);
-        anims.emplace_back(nullptr);
-        if (!bg) continue;
-        KivTransform::SetLocalScaleXYZ(bg, 1, 1, 1);
-        KivTransform::SetXYZ(bg, 0.0f, 0.0f, 3.0f);
-        anims.back() = Anim::ViewAnim::Attach(bg->sceneObject(), Anim::ViewAnim::Kind::Sound, n);
-        // A configuration error worth knowing in every build, as the song scenes' is.
-        if (!anims.back()) Engine::Log::Error("未挂载相关动画");
-    }
+    InitSelectors("BtnSound", SOUND_NUM, soundBtns, [this](int k) { SetSelectSound(k); });
 }
 
 void SoundView::PlaceButtons() {
@@ -143,19 +89,8 @@ void SoundView::SetSelectSound(int val) {
         Engine::Log::Error("view SoundView: there is no board " + std::to_string(val + 1));
         return;
     }
-    curAnim = nullptr;
     selectSoundIndex = val;
-    for (int i = 0; i < SOUND_NUM; ++i) {
-        auto at = static_cast<std::size_t>(i);
-        if (at < anims.size() && anims[at]) anims[at]->IsPlaying(false);
-        if (at < bgs.size() && bgs[at]) {
-            KivTransform::SetObjectActive(bgs[at].Get(), i == val);
-            if (i == val && at < anims.size()) curAnim = anims[at];
-        }
-        if (at < soundBtns.size() && soundBtns[at])
-            if (Engine::Transform* select = soundBtns[at]->Find("Select"))
-                KivTransform::SetObjectActive(select, i == val);
-    }
+    curAnim = ShowScene(val, bgs, anims, soundBtns);
     for (SoundButton& b : btns)
         b.SetIconIndex(val);
     curSoundNames = &soundNames[static_cast<std::size_t>(val)];

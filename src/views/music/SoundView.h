@@ -111,7 +111,6 @@ class SoundView : public MusicActivity<SoundView, CommonView, SoundTouchEventDat
     std::vector<std::string> Clips() const override;
 
   private:
-    void PlaceScenes();
     void PlaceButtons();
     void DrawButtons();
 };
