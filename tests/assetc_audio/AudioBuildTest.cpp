@@ -67,6 +67,12 @@ std::vector<Expected> AppClips() {
         for (int k = 1; k <= 10; ++k)
             clips.push_back({NoteName(i, k), false, false, 1.5, 2.5, true, i == kDrums && k > 5});
     }
+    // The sound boards' ten sounds each: long enough to tell what they are, short enough that a
+    // child pressing on hears the next.
+    for (int b = 1; b <= 6; ++b)
+        for (int k = 1; k <= 10; ++k)
+            clips.push_back(
+                {"sound_" + std::to_string(b) + "_" + std::to_string(k), false, false, 0.4, 2.5});
     return clips;
 }
 
