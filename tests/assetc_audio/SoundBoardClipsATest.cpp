@@ -3,148 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <numbers>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "assetc/audio/AudioBuild.h"
 #include "assetc/audio/Recipes.h"
+#include "assetc_audio/BoardClips.h"
 #include "assetc_audio/ClipProbe.h"
-#include "settings/TempFolder.h"
-#include "support/Fft.h"
 
 namespace {
 
-constexpr int kBoards[] = {1, 2, 3};
-constexpr int kButtons = 10;
+using SoundBoardClipsA = BoardClips<1, 2, 3>;
 
-std::string ClipName(int board, int button) {
-    return "sound_" + std::to_string(board) + "_" + std::to_string(button);
-}
-
-std::vector<std::string> BoardClips() {
-    std::vector<std::string> names;
-    for (int b : kBoards) {
-        for (int k = 1; k <= kButtons; ++k)
-            names.push_back(ClipName(b, k));
-    }
-    return names;
-}
-
-std::filesystem::path ContentAudio() {
-    return std::filesystem::path(PLINKY_SOURCE_DIR) / "content" / "audio";
-}
-
-// The boards' clips built once for the suite: these boards' note lists (a small content folder
-// of their own, so the songs are not rendered again) and every recipe, through the real writer.
-class SoundBoardClipsA : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        content_ = std::make_unique<TempFolder>();
-        out_ = std::make_unique<TempFolder>();
-        for (const std::string& name : BoardClips()) {
-            const auto list = ContentAudio() / (name + ".notes");
-            std::error_code ec;
-            if (std::filesystem::exists(list, ec)) {
-                std::filesystem::copy_file(list, content_->path / list.filename(), ec);
-            }
-        }
-        std::string error;
-        built_ =
-            Assetc::BuildAudio(content_->path, out_->path / "Audio", out_->path / "work", error);
-        error_ = error;
-    }
-    static void TearDownTestSuite() {
-        content_.reset();
-        out_.reset();
-    }
-
-    void SetUp() override { ASSERT_TRUE(built_) << error_; }
-
-    static ClipProbe Load(const std::string& name) {
-        ClipProbe clip;
-        EXPECT_TRUE(ClipProbe::Load(out_->path / "Audio" / (name + ".ogg"), clip)) << name;
-        return clip;
-    }
-
-  private:
-    static inline std::unique_ptr<TempFolder> content_, out_;
-    static inline bool built_ = false;
-    static inline std::string error_;
-};
-
-// The mono mix of a clip's frames from `from` to `to` seconds.
-std::vector<double> Stretch(const ClipProbe& clip, double from, double to) {
-    const auto a = static_cast<std::size_t>(std::max(0.0, from) * clip.rate);
-    const auto b = std::min(clip.Frames(), static_cast<std::size_t>(to * clip.rate));
-    std::vector<double> x;
-    for (std::size_t f = a; f < b; ++f) {
-        double sum = 0;
-        for (int c = 0; c < clip.channels; ++c)
-            sum += clip.samples[f * clip.channels + c];
-        x.push_back(sum);
-    }
-    return x;
-}
-
-double Rms(const std::vector<double>& x) {
-    double sum = 0;
-    for (double v : x)
-        sum += v * v;
-    return x.empty() ? 0 : std::sqrt(sum / static_cast<double>(x.size()));
-}
-
-double Peak(const ClipProbe& clip) {
-    float peak = 0;
-    for (float s : clip.samples)
-        peak = std::max(peak, std::fabs(s));
-    return peak;
-}
-
-// The strongest frequency between `lo` and `hi` Hz over a stretch of the clip, to 2 Hz.
-double PeakHz(const ClipProbe& clip, double from, double to, double lo, double hi) {
-    const std::vector<double> x = Stretch(clip, from, to);
-    double best = 0, bestHz = 0;
-    for (double hz = lo; hz <= hi; hz += 2) {
-        std::complex<double> sum = 0;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (x.size() - 1));
-            sum += w * x[i] * std::polar(1.0, -2 * std::numbers::pi * hz * i / clip.rate);
-        }
-        if (std::norm(sum) > best) {
-            best = std::norm(sum);
-            bestHz = hz;
-        }
-    }
-    return bestHz;
-}
-
-// Separate sounds in the clip: stretches whose 10 ms level rises within `db` of the loudest,
-// each ended by at least 25 ms more than 6 dB below that.
-int Bursts(const ClipProbe& clip, double db) {
-    const double window = 0.01, hop = 0.005;
-    std::vector<double> level;
-    for (double t = 0; t + window <= clip.Seconds(); t += hop)
-        level.push_back(Rms(Stretch(clip, t, t + window)));
-    const double top = *std::max_element(level.begin(), level.end());
-    const double on = top * std::pow(10.0, -db / 20), off = on / 2;
-    int bursts = 0, quiet = 0;
-    bool inside = false;
-    for (double l : level) {
-        if (!inside && l >= on) {
-            inside = true;
-            ++bursts;
-        }
-        quiet = l < off ? quiet + 1 : 0;
-        if (inside && quiet * hop >= 0.025) inside = false;
-    }
-    return bursts;
-}
+// Separate sounds: stretches whose level rises within 20 dB of the loudest, each ended by at
+// least 25 ms more than 6 dB below that.
+constexpr BurstRule kApart{.on = 0.1, .off = 0.05, .quiet = 0.025, .hop = 0.005};
 
 // Power per bin of 2048-point Hann frames, `hop` frames apart.
 std::vector<std::vector<double>> Frames(const ClipProbe& clip, std::size_t hop = 1024) {
@@ -152,15 +26,9 @@ std::vector<std::vector<double>> Frames(const ClipProbe& clip, std::size_t hop =
     const std::vector<double> x = Stretch(clip, 0, clip.Seconds());
     std::vector<std::vector<double>> frames;
     for (std::size_t start = 0; start + kSize <= x.size(); start += hop) {
-        std::vector<std::complex<double>> buf(kSize);
-        for (std::size_t i = 0; i < kSize; ++i) {
-            buf[i] = x[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (kSize - 1)));
-        }
-        TestSupport::Fft(buf);
-        std::vector<double> power(kSize / 2);
-        for (std::size_t i = 0; i < power.size(); ++i)
-            power[i] = std::norm(buf[i]);
-        frames.push_back(std::move(power));
+        frames.push_back(PowerOf({x.begin() + static_cast<std::ptrdiff_t>(start),
+                                  x.begin() + static_cast<std::ptrdiff_t>(start + kSize)},
+                                 kSize));
     }
     return frames;
 }
@@ -222,7 +90,7 @@ std::vector<double> Print(const ClipProbe& clip) {
 
 TEST_F(SoundBoardClipsA, EveryButtonIsMadeExactlyOnceByARecipeOrANoteList) {
     const auto& recipes = Assetc::Recipes::All();
-    for (const std::string& name : BoardClips()) {
+    for (const std::string& name : Build().Names()) {
         SCOPED_TRACE(name);
         const auto made = std::count_if(recipes.begin(), recipes.end(),
                                         [&](const Assetc::Recipe& r) { return r.name == name; });
@@ -233,9 +101,10 @@ TEST_F(SoundBoardClipsA, EveryButtonIsMadeExactlyOnceByARecipeOrANoteList) {
 
 // Short, mono, at the common loudness, soft at both ends and with nothing shrill in it.
 TEST_F(SoundBoardClipsA, EveryClipIsAShortSoftMonoOneShotAtTheCommonLevel) {
-    for (const std::string& name : BoardClips()) {
+    for (const std::string& name : Build().Names()) {
         SCOPED_TRACE(name);
-        const ClipProbe clip = Load(name);
+        ASSERT_NE(Clip(name), nullptr);
+        const ClipProbe& clip = *Clip(name);
         ASSERT_GT(clip.Frames(), 0u);
         EXPECT_EQ(clip.rate, 48000);
         EXPECT_EQ(clip.channels, 1);
@@ -281,7 +150,8 @@ TEST_F(SoundBoardClipsA, EachPitchSitsWhereItsSoundLives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.what);
-        const ClipProbe clip = Load(c.name);
+        ASSERT_NE(Clip(c.name), nullptr);
+        const ClipProbe& clip = *Clip(c.name);
         const double hz = c.voiced ? clip.FundamentalHz(c.from)
                                    : PeakHz(clip, c.from, c.to, 0.5 * c.lo, 1.5 * c.hi);
         EXPECT_GE(hz, c.lo);
@@ -311,7 +181,8 @@ TEST_F(SoundBoardClipsA, EachPitchMovesTheWayItsSoundDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.what);
-        const ClipProbe clip = Load(c.name);
+        ASSERT_NE(Clip(c.name), nullptr);
+        const ClipProbe& clip = *Clip(c.name);
         const double first = c.voiced ? clip.FundamentalHz(c.firstFrom)
                                       : PeakHz(clip, c.firstFrom, c.firstTo, c.lo, c.hi);
         const double then = c.voiced ? clip.FundamentalHz(c.thenFrom)
@@ -340,7 +211,8 @@ TEST_F(SoundBoardClipsA, EachSoundGoesAsManyTimesAsItsName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.what);
-        const int bursts = Bursts(Load(c.name), 20);
+        ASSERT_NE(Clip(c.name), nullptr);
+        const int bursts = Bursts(*Clip(c.name), kApart);
         EXPECT_EQ(bursts, c.bursts);
         std::printf("    %-11s %-22s %d\n", c.name, c.what, bursts);
     }
@@ -360,7 +232,8 @@ TEST_F(SoundBoardClipsA, WaterIsNoiseAndBellsAreTones) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.what);
-        const double flicker = Flicker(Load(c.name));
+        ASSERT_NE(Clip(c.name), nullptr);
+        const double flicker = Flicker(*Clip(c.name));
         if (c.tone) {
             EXPECT_LT(flicker, 1.5);
         } else {
@@ -373,26 +246,18 @@ TEST_F(SoundBoardClipsA, WaterIsNoiseAndBellsAreTones) {
 // No two buttons look alike: over their length, each clip's spread of energy across the bands
 // differs from every other's.
 TEST_F(SoundBoardClipsA, NoTwoClipsLookAlike) {
-    const std::vector<std::string> names = BoardClips();
-    std::vector<std::vector<double>> prints;
-    for (const std::string& name : names)
-        prints.push_back(Print(Load(name)));
-    double closest = 1e9;
-    std::string pair;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        for (std::size_t j = i + 1; j < names.size(); ++j) {
-            double sum = 0;
-            for (std::size_t k = 0; k < prints[i].size(); ++k) {
-                sum += std::fabs(prints[i][k] - prints[j][k]);
-            }
-            const double distance = sum / static_cast<double>(prints[i].size());  // dB per cell
-            EXPECT_GT(distance, 3.0) << names[i] << " and " << names[j];
-            if (distance < closest) {
-                closest = distance;
-                pair = names[i] + " and " + names[j];
-            }
-        }
+    std::vector<NamedPrint> prints;
+    for (const std::string& name : Build().Names()) {
+        ASSERT_NE(Clip(name), nullptr) << name;
+        prints.emplace_back(name, Print(*Clip(name)));
     }
+    const auto meanDifference = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double sum = 0;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            sum += std::fabs(a[k] - b[k]);
+        return sum / static_cast<double>(a.size());  // dB per cell
+    };
+    const auto [pair, closest] = ExpectAllApart(prints, meanDifference, 3.0);
     std::printf("    closest pair: %s, %.1f dB apart on average\n", pair.c_str(), closest);
 }
 

@@ -2,94 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include "assetc/audio/AudioBuild.h"
 #include "assetc/audio/Recipes.h"
+#include "assetc_audio/BoardClips.h"
 #include "assetc_audio/ClipProbe.h"
-#include "settings/TempFolder.h"
-#include "support/Fft.h"
 
 // The playground, vehicle and night sound boards: thirty clips a small child plays by pressing
 // pictures. Each must be there, short, soft at its edges and mellow, and still sound like the
 // thing on its button.
 namespace {
 
-constexpr int kBoards[] = {4, 5, 6};
-constexpr int kButtons = 10;
-
-std::string ClipName(int board, int button) {
-    return "sound_" + std::to_string(board) + "_" + std::to_string(button);
-}
-
-std::filesystem::path SourceRoot() {
-    const char* root = std::getenv("PLINKY_SOURCE_DIR");
-    return root ? std::filesystem::path(root)
-                : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-std::filesystem::path ContentAudio() {
-    return SourceRoot() / "content" / "audio";
-}
-
-bool IsBoardClip(const std::string& name) {
-    for (int board : kBoards) {
-        if (name.rfind("sound_" + std::to_string(board) + "_", 0) == 0) return true;
-    }
-    return false;
-}
+using SoundBoardClipsB = BoardClips<4, 5, 6>;
 
 // ---- Measures on a decoded clip -------------------------------------------------------------
 
-std::vector<double> Stretch(const ClipProbe& c, double from, double to) {
-    const auto a = std::min(c.Frames(), static_cast<std::size_t>(std::max(from, 0.0) * c.rate));
-    const auto b = std::min(c.Frames(), static_cast<std::size_t>(to * c.rate));
-    std::vector<double> out;
-    for (std::size_t i = a; i < b; ++i)
-        out.push_back(c.samples[i * c.channels]);
-    return out;
-}
-
-// Power per bin of a Hann-windowed stretch, zero-padded to `size` so a peak reads to a few Hz.
-std::vector<double> PowerOf(const std::vector<double>& x, std::size_t size) {
-    std::vector<std::complex<double>> buf(size);
-    const std::size_t n = std::min(x.size(), size);
-    for (std::size_t i = 0; i < n; ++i) {
-        buf[i] =
-            x[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / std::max<double>(n - 1, 1)));
-    }
-    TestSupport::Fft(buf);
-    std::vector<double> power(size / 2);
-    for (std::size_t i = 0; i < power.size(); ++i)
-        power[i] = std::norm(buf[i]);
-    return power;
-}
-
-constexpr std::size_t kFine = 1 << 15;  // 1.5 Hz bins at 48 kHz
-
-// The strongest frequency between `lo` and `hi` Hz from `from` to `to` seconds.
-double PeakHz(const ClipProbe& c, double from, double to, double lo, double hi) {
-    const auto power = PowerOf(Stretch(c, from, to), kFine);
-    const double bin = static_cast<double>(c.rate) / kFine;
-    std::size_t best = static_cast<std::size_t>(lo / bin);
-    for (std::size_t i = best; i < power.size() && i * bin <= hi; ++i) {
-        if (power[i] > power[best]) best = i;
-    }
-    return best * bin;
-}
-
 // The share of a stretch's energy between `lo` and `hi` Hz.
 double BandShare(const ClipProbe& c, double from, double to, double lo, double hi) {
-    const auto power = PowerOf(Stretch(c, from, to), kFine);
-    const double bin = static_cast<double>(c.rate) / kFine;
+    const auto power = FinePower(Stretch(c, from, to));
+    const double bin = BinHz(c, power);
     double total = 0, band = 0;
     for (std::size_t i = 1; i < power.size(); ++i) {
         total += power[i];
@@ -99,28 +35,14 @@ double BandShare(const ClipProbe& c, double from, double to, double lo, double h
 }
 
 double Centroid(const ClipProbe& c, double from, double to) {
-    const auto power = PowerOf(Stretch(c, from, to), kFine);
-    const double bin = static_cast<double>(c.rate) / kFine;
+    const auto power = FinePower(Stretch(c, from, to));
+    const double bin = BinHz(c, power);
     double total = 0, weighted = 0;
     for (std::size_t i = 1; i < power.size(); ++i) {
         total += power[i];
         weighted += power[i] * i * bin;
     }
     return total > 0 ? weighted / total : 0;
-}
-
-double Rms(const std::vector<double>& x) {
-    double sum = 0;
-    for (double v : x)
-        sum += v * v;
-    return x.empty() ? 0 : std::sqrt(sum / static_cast<double>(x.size()));
-}
-
-double Peak(const ClipProbe& c) {
-    float peak = 0;
-    for (float s : c.samples)
-        peak = std::max(peak, std::fabs(s));
-    return peak;
 }
 
 // How many times a second the loudness beats between `from` and `to`: a rotor's chop, an
@@ -191,26 +113,8 @@ std::vector<double> Onsets(const ClipProbe& c) {
 
 // The separate sounds of a clip with silence between them (claps, beeps, hoots, syllables):
 // each time its loudness climbs past a quarter of the loudest after falling below a tenth.
-double Bursts(const ClipProbe& c) {
-    const auto x = Stretch(c, 0, c.Seconds());
-    const auto hop = static_cast<std::size_t>(c.rate / 100);  // 10 ms
-    std::vector<double> level;
-    for (std::size_t i = 0; i + hop <= x.size(); i += hop) {
-        level.push_back(Rms({x.begin() + static_cast<std::ptrdiff_t>(i),
-                             x.begin() + static_cast<std::ptrdiff_t>(i + hop)}));
-    }
-    const double top = *std::max_element(level.begin(), level.end());
-    int bursts = 0;
-    bool quiet = true;
-    for (double l : level) {
-        if (quiet && l > 0.25 * top) {
-            ++bursts;
-            quiet = false;
-        } else if (!quiet && l < 0.1 * top) {
-            quiet = true;
-        }
-    }
-    return bursts;
+double Sounds(const ClipProbe& c) {
+    return Bursts(c, {.on = 0.25, .off = 0.1, .quiet = 0, .hop = 0.01});
 }
 
 // How far the pitch swings: the highest over the lowest strongest frequency between `lo` and
@@ -225,69 +129,22 @@ double PitchSwing(const ClipProbe& c, double from, double to, double lo, double 
     return high / low;
 }
 
-// ---- The built clips ------------------------------------------------------------------------
-
-// The boards' note lists and every recipe, built once the way the app's data folder is.
-class SoundBoardClipsB : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempFolder>();
-        const auto content = dir_->path / "content";
-        std::filesystem::create_directories(content);
-        for (const auto& entry : std::filesystem::directory_iterator(ContentAudio())) {
-            const std::string stem = entry.path().stem().string();
-            if (entry.path().extension() == ".notes" && IsBoardClip(stem)) {
-                std::filesystem::copy_file(entry.path(), content / entry.path().filename());
-            }
-        }
-        built_ = Assetc::BuildAudio(content, dir_->path / "Audio", dir_->path / "work", error_);
-    }
-    static void TearDownTestSuite() {
-        clips_.clear();
-        dir_.reset();
-    }
-
-    void SetUp() override { ASSERT_TRUE(built_) << error_; }
-
-    static const ClipProbe* Clip(const std::string& name) {
-        auto it = clips_.find(name);
-        if (it == clips_.end()) {
-            ClipProbe clip;
-            if (!ClipProbe::Load(dir_->path / "Audio" / (name + ".ogg"), clip)) return nullptr;
-            it = clips_.emplace(name, std::move(clip)).first;
-        }
-        return &it->second;
-    }
-
-    static std::unique_ptr<TempFolder> dir_;
-    static bool built_;
-    static std::string error_;
-    static std::map<std::string, ClipProbe> clips_;
-};
-
-std::unique_ptr<TempFolder> SoundBoardClipsB::dir_;
-bool SoundBoardClipsB::built_ = false;
-std::string SoundBoardClipsB::error_;
-std::map<std::string, ClipProbe> SoundBoardClipsB::clips_;
-
 // Each button's clip is made exactly once, by a recipe or by a note list, and nothing else is
 // named like a board's clip: a "sound_4_01" would build but never play.
 TEST_F(SoundBoardClipsB, EveryButtonHasOneClipAndNoStrays) {
     std::map<std::string, int> sources;
+    const std::vector<int>& boards = Build().Boards();
     for (const Assetc::Recipe& r : Assetc::Recipes::All()) {
-        if (IsBoardClip(r.name)) ++sources[r.name];
+        if (IsBoardClip(r.name, boards)) ++sources[r.name];
     }
     for (const auto& entry : std::filesystem::directory_iterator(ContentAudio())) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".notes" && IsBoardClip(stem)) ++sources[stem];
+        if (entry.path().extension() == ".notes" && IsBoardClip(stem, boards)) ++sources[stem];
     }
-    for (int board : kBoards) {
-        for (int button = 1; button <= kButtons; ++button) {
-            const std::string name = ClipName(board, button);
-            EXPECT_EQ(sources[name], 1) << name;
-            sources.erase(name);
-            EXPECT_NE(Clip(name), nullptr) << name << " was not built";
-        }
+    for (const std::string& name : Build().Names()) {
+        EXPECT_EQ(sources[name], 1) << name;
+        sources.erase(name);
+        EXPECT_NE(Clip(name), nullptr) << name << " was not built";
     }
     for (const auto& [name, count] : sources)
         ADD_FAILURE() << name << " is made but no button plays it";
@@ -303,38 +160,35 @@ double OnsetShare(const ClipProbe& c) {
 }
 
 TEST_F(SoundBoardClipsB, EveryClipIsShortMonoSoftEdgedMellowAndLevel) {
-    for (int board : kBoards) {
-        for (int button = 1; button <= kButtons; ++button) {
-            const std::string name = ClipName(board, button);
-            SCOPED_TRACE(name);
-            const ClipProbe* c = Clip(name);
-            ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->rate, 48000);
-            EXPECT_EQ(c->channels, 1);
-            EXPECT_GE(c->Seconds(), 0.4);
-            EXPECT_LE(c->Seconds(), 2.5);
-            // No click as it starts, and it has died away by its end rather than stopping.
-            const double onset = OnsetShare(*c);
-            EXPECT_LT(onset, 0.3);
-            const double tail = Rms(Stretch(*c, c->Seconds() - 0.02, c->Seconds())) / Peak(*c);
-            EXPECT_LT(tail, 0.01);
-            const double highs = c->EnergyAbove(7000);
-            EXPECT_LT(highs, 0.01);
-            // As loud as the app's other effects: a spiky clip would end up quieter.
-            const ClipProbe::Levels levels = c->MeasureLevels();
-            EXPECT_NEAR(levels.lufs, -16.0, 1.0);
-            EXPECT_LE(levels.truePeak, -1.0);
-            std::printf(
-                "%-11s %4.2f s  %6.1f LUFS  %5.1f dBTP  onset %.3f  tail %.4f  >7k %.3f%%  "
-                "centroid %5.0f Hz\n",
-                name.c_str(), c->Seconds(), levels.lufs, levels.truePeak, onset, tail, 100 * highs,
-                c->SpectralCentroid());
-        }
+    for (const std::string& name : Build().Names()) {
+        SCOPED_TRACE(name);
+        const ClipProbe* c = Clip(name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->rate, 48000);
+        EXPECT_EQ(c->channels, 1);
+        EXPECT_GE(c->Seconds(), 0.4);
+        EXPECT_LE(c->Seconds(), 2.5);
+        // No click as it starts, and it has died away by its end rather than stopping.
+        const double onset = OnsetShare(*c);
+        EXPECT_LT(onset, 0.3);
+        const double tail = Rms(Stretch(*c, c->Seconds() - 0.02, c->Seconds())) / Peak(*c);
+        EXPECT_LT(tail, 0.01);
+        const double highs = c->EnergyAbove(7000);
+        EXPECT_LT(highs, 0.01);
+        // As loud as the app's other effects: a spiky clip would end up quieter.
+        const ClipProbe::Levels levels = c->MeasureLevels();
+        EXPECT_NEAR(levels.lufs, -16.0, 1.0);
+        EXPECT_LE(levels.truePeak, -1.0);
+        std::printf(
+            "%-11s %4.2f s  %6.1f LUFS  %5.1f dBTP  onset %.3f  tail %.4f  >7k %.3f%%  "
+            "centroid %5.0f Hz\n",
+            name.c_str(), c->Seconds(), levels.lufs, levels.truePeak, onset, tail, 100 * highs,
+            c->SpectralCentroid());
     }
     // Set PLINKY_AUDIO_PICTURES to a folder to get a spectrogram of each clip to look at.
     if (const char* pictures = std::getenv("PLINKY_AUDIO_PICTURES")) {
-        for (const auto& [name, clip] : clips_)
-            clip.WriteSpectrogram(std::filesystem::path(pictures) / (name + ".png"));
+        for (const std::string& name : Build().Names())
+            Clip(name)->WriteSpectrogram(std::filesystem::path(pictures) / (name + ".png"));
     }
 }
 
@@ -367,7 +221,7 @@ const Character kCharacters[] = {
      3.0, 5.0},
     {"sound_4_4", "the spring's pitch wobbles: highest over lowest",
      [](const ClipProbe& c) { return PitchSwing(c, 0.05, 0.35, 120, 265); }, 1.25, 2.0},
-    {"sound_4_5", "claps", Bursts, 5, 5},
+    {"sound_4_5", "claps", Sounds, 5, 5},
     {"sound_4_6", "the party horn bends up as it unrolls: pitch after over before",
      [](const ClipProbe& c) { return c.FundamentalHz(0.35) / c.FundamentalHz(0.0); }, 1.12, 1.4},
     {"sound_4_8", "the xylophone runs up two octaves: last note over first",
@@ -382,7 +236,7 @@ const Character kCharacters[] = {
      1.5, 100},
     {"sound_4_10", "the bicycle bell's ring (Hz)",
      [](const ClipProbe& c) { return PeakHz(c, 0.0, 1.0, 500, 6000); }, 1500, 2200},
-    {"sound_5_1", "beeps", Bursts, 2, 2},
+    {"sound_5_1", "beeps", Sounds, 2, 2},
     {"sound_5_3", "the rotor's chop (beats a second)",
      [](const ClipProbe& c) { return BeatHz(c, 0.4, 1.8, 3, 40); }, 8, 15},
     {"sound_5_4", "the plane's note falls as it passes: coming over going",
@@ -403,12 +257,12 @@ const Character kCharacters[] = {
     {"sound_5_9", "the rocket's whoosh climbs: brightness late over early",
      [](const ClipProbe& c) { return Centroid(c, 1.4, 1.9) / Centroid(c, 0.1, 0.5); }, 2, 50},
     {"sound_5_10", "strikes of the tram bell", Strikes, 2, 2},
-    {"sound_6_1", "hoots", Bursts, 3, 3},
+    {"sound_6_1", "hoots", Sounds, 3, 3},
     {"sound_6_2", "the crickets' pulses (a second)",
      [](const ClipProbe& c) { return BeatHz(c, 0.0, 2.0, 15, 60); }, 28, 38},
     {"sound_6_3", "the frog's low croak, on its \"bit\" (Hz)",
      [](const ClipProbe& c) { return c.FundamentalHz(0.19); }, 100, 250},
-    {"sound_6_3", "syllables: rib-bit, rib-bit", Bursts, 4, 4},
+    {"sound_6_3", "syllables: rib-bit, rib-bit", Sounds, 4, 4},
     {"sound_6_4", "rain is broadband: the weakest octave's share from 500 Hz to 4 kHz",
      [](const ClipProbe& c) {
          double least = 1;
@@ -458,8 +312,8 @@ TEST_F(SoundBoardClipsB, TheBicycleBellRingsAboveTheTramBell) {
 // sound alike, as a recipe listed under two buttons does.
 std::vector<double> Fingerprint(const ClipProbe& c) {
     std::vector<double> print;
-    const auto power = PowerOf(Stretch(c, 0, c.Seconds()), kFine);
-    const double bin = static_cast<double>(c.rate) / kFine;
+    const auto power = FinePower(Stretch(c, 0, c.Seconds()));
+    const double bin = BinHz(c, power);
     double total = 1e-20;
     for (double p : power)
         total += p;
@@ -481,31 +335,19 @@ std::vector<double> Fingerprint(const ClipProbe& c) {
 }
 
 TEST_F(SoundBoardClipsB, NoTwoClipsAreAlike) {
-    std::vector<std::pair<std::string, std::vector<double>>> prints;
-    for (int board : kBoards) {
-        for (int button = 1; button <= kButtons; ++button) {
-            const ClipProbe* c = Clip(ClipName(board, button));
-            ASSERT_NE(c, nullptr);
-            prints.emplace_back(ClipName(board, button), Fingerprint(*c));
-        }
+    std::vector<NamedPrint> prints;
+    for (const std::string& name : Build().Names()) {
+        const ClipProbe* c = Clip(name);
+        ASSERT_NE(c, nullptr) << name;
+        prints.emplace_back(name, Fingerprint(*c));
     }
-    double closest = 1e9;
-    std::string pair;
-    for (std::size_t i = 0; i < prints.size(); ++i) {
-        for (std::size_t j = i + 1; j < prints.size(); ++j) {
-            double sum = 0;
-            for (std::size_t k = 0; k < prints[i].second.size(); ++k) {
-                const double d = prints[i].second[k] - prints[j].second[k];
-                sum += d * d;
-            }
-            const double distance = std::sqrt(sum / static_cast<double>(prints[i].second.size()));
-            EXPECT_GT(distance, 4.0) << prints[i].first << " and " << prints[j].first;
-            if (distance < closest) {
-                closest = distance;
-                pair = prints[i].first + " and " + prints[j].first;
-            }
-        }
-    }
+    const auto rmsDifference = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double sum = 0;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            sum += (a[k] - b[k]) * (a[k] - b[k]);
+        return std::sqrt(sum / static_cast<double>(a.size()));
+    };
+    const auto [pair, closest] = ExpectAllApart(prints, rmsDifference, 4.0);
     std::printf("    closest: %s, %.1f dB apart\n", pair.c_str(), closest);
 }
 

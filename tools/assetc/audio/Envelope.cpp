@@ -19,8 +19,12 @@ double Envelope::AttackDecay(double t, double attack, double decay) {
 }
 
 double Envelope::Bump(double t, double length, double edge) {
+    return Bump(t, length, edge, edge);
+}
+
+double Envelope::Bump(double t, double length, double attack, double release) {
     if (t < 0 || t > length) return 0;
-    return Rise(t, edge) * Rise(length - t, edge);
+    return Rise(t, attack) * Rise(length - t, release);
 }
 
 }  // namespace Assetc

@@ -1,6 +1,7 @@
 #include "assetc/audio/Recipes.h"
 
 #include <iterator>
+#include <string>
 
 #include "assetc/audio/recipes/RecipeBooks.h"
 
@@ -27,6 +28,18 @@ constexpr Book kBooks[] = {
 };
 
 }  // namespace
+
+std::vector<Recipe> RecipeBooks::Board(int board, std::initializer_list<Pcm (*)()> buttons) {
+    std::vector<Recipe> recipes;
+    int button = 0;
+    for (Pcm (*render)() : buttons) {
+        ++button;
+        if (render == kNoteList) continue;
+        recipes.push_back(
+            {"sound_" + std::to_string(board) + "_" + std::to_string(button), render});
+    }
+    return recipes;
+}
 
 const std::vector<Recipe>& Recipes::All() {
     static const std::vector<Recipe> kAll = [] {

@@ -52,13 +52,38 @@ Pcm Finish(Pcm pcm, double top) {
     LowPass(pcm, top);
     const std::size_t n = pcm.samples.size();
     const std::size_t in = std::min<std::size_t>(FramesOf(0.002), n);
-    const std::size_t out = std::min<std::size_t>(FramesOf(0.015), n);
     for (std::size_t i = 0; i < in; ++i) {
         pcm.samples[i] *= static_cast<float>(Envelope::Rise(static_cast<double>(i), in));
     }
-    for (std::size_t i = 0; i < out; ++i) {
-        pcm.samples[n - 1 - i] *= static_cast<float>(Envelope::Rise(static_cast<double>(i), out));
+    FadeOut(pcm, 0.015);
+    return pcm;
+}
+
+void FadeOut(Pcm& pcm, double seconds) {
+    const std::size_t n = pcm.samples.size();
+    const std::size_t fade = std::min(FramesOf(seconds), n);
+    for (std::size_t i = 0; i < fade; ++i) {
+        pcm.samples[n - 1 - i] *=
+            static_cast<float>(Envelope::Rise(static_cast<double>(i), static_cast<double>(fade)));
     }
+}
+
+void Round(Pcm& pcm, double drive) {
+    float peak = 0;
+    for (float s : pcm.samples)
+        peak = std::max(peak, std::fabs(s));
+    if (peak <= 0) return;
+    const double scale = std::tanh(drive);
+    for (float& s : pcm.samples) {
+        s = static_cast<float>(peak * std::tanh(drive * s / peak) / scale);
+    }
+}
+
+Pcm Arrange(std::initializer_list<Part> parts, double seconds) {
+    Pcm pcm{1, {}};
+    for (const Part& part : parts)
+        Mix(pcm, part.pcm, part.at, part.gain);
+    Fit(pcm, seconds);
     return pcm;
 }
 

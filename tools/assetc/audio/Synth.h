@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 // The building blocks every effect recipe is made of: mono clips from a function of time,
 // mixing, filters, formant voices and coloured noise. Recipes live one file per screen or board
-// under recipes/ and use only these (and Envelope, Noise, Oscillator, Svf).
+// under recipes/ and use only these (and Contour, Struck, Envelope, Noise, Oscillator, Svf).
 namespace Assetc::Synth {
 
 inline constexpr double kRate = Pcm::kSampleRate;
@@ -43,6 +44,24 @@ void HighPass(Pcm& pcm, double hz);
 
 // One-shots start and end at silence, however the recipe leaves them; nothing above `top`.
 Pcm Finish(Pcm pcm, double top = kTop);
+
+// Fades the clip's last `seconds` out along a raised cosine, so a ring or a tail cut to length
+// dies away rather than stopping.
+void FadeOut(Pcm& pcm, double seconds);
+
+// Rounds off the loudest moments of a clip (a soft tanh curve, its peak kept where it was), so
+// a tap's first instant does not hold the whole clip quiet under the peak ceiling.
+void Round(Pcm& pcm, double drive);
+
+// One sound placed in a clip: from `at` seconds, at `gain`.
+struct Part {
+    Pcm pcm;
+    double at = 0;
+    double gain = 1.0;
+};
+// The parts mixed in turn into a clip exactly `seconds` long: the calls, knocks and strikes of
+// a sound laid out in time.
+Pcm Arrange(std::initializer_list<Part> parts, double seconds);
 
 // Edges for sound that runs `edge` seconds past a folded loop point, so the fall past `loop`
 // lands on the rise at the start. A sound that repeats itself exactly every loop needs gains
@@ -103,6 +122,30 @@ class Glottis {
     Noise noise_;
     double breath_;
 };
+
+// How a voice's throat sounds: how breathy, how sharp its resonances, and how rough (every
+// other cycle of the buzz weaker, the rasp of a rooster or a donkey).
+struct Throat {
+    std::uint32_t seed;
+    double breath = 0.08;
+    double q = 6.0;
+    double rasp = 0.0;
+};
+
+// A voiced call, the animals' and the creatures' voices: a glottal buzz at pitch(t) through the
+// vowel vowel(t), at level amp(t). Each is asked once a sample, pitch first, so they may keep
+// state.
+template <class P, class V, class A>
+Pcm Call(double seconds, const Throat& throat, P pitch, V vowel, A amp) {
+    Glottis glottis(throat.seed, throat.breath);
+    Formants formants(throat.q);
+    Oscillator under;
+    return Mono(seconds, [&](double t) {
+        const double hz = pitch(t);
+        const double rough = 1 - throat.rasp + throat.rasp * under.Sine(hz / 2);
+        return amp(t) * formants.Process(rough * glottis.Next(hz), vowel(t));
+    });
+}
 
 // Coloured noise, seeded so every build sounds the same. White is flat, pink falls 3 dB per
 // octave (soft rain, surf), brown 6 dB per octave (rumble, far thunder, wind).

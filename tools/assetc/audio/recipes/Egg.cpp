@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "assetc/audio/Struck.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
@@ -31,15 +32,7 @@ Pcm EggBreak() {
     const double ticks[] = {0.0, 0.035, 0.08, 0.15, 0.21};
     double level = 1.0;
     for (double at : ticks) {
-        Svf shell;
-        shell.Set(noise.Uniform(1500, 2600), 2.0);
-        Mix(pcm,
-            Mono(0.03,
-                 [&](double t) {
-                     shell.Process(noise.Next());
-                     return Envelope::AttackDecay(t, 0.0008, 0.005) * shell.Band();
-                 }),
-            at, level);
+        Mix(pcm, Tick(noise, noise.Uniform(1500, 2600), 2.0, 0.005), at, level);
         level *= 0.72;
     }
     pcm.samples.resize(FramesOf(0.38), 0.0f);

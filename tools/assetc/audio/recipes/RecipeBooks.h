@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "assetc/audio/Recipes.h"
@@ -20,5 +21,11 @@ std::vector<Recipe> SoundBoard3();
 std::vector<Recipe> SoundBoard4();
 std::vector<Recipe> SoundBoard5();
 std::vector<Recipe> SoundBoard6();
+
+// Stands in Board's list for a button whose sound is a note list, not a recipe.
+inline constexpr Pcm (*kNoteList)() = nullptr;
+// A board's recipes from its buttons' renders in button order, each named
+// "sound_<board>_<button>", so no recipe can be named for a button that is not there.
+std::vector<Recipe> Board(int board, std::initializer_list<Pcm (*)()> buttons);
 
 }  // namespace Assetc::RecipeBooks

@@ -2,77 +2,16 @@
 #include "assetc/audio/recipes/RecipeBooks.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <numbers>
 
+#include "assetc/audio/Contour.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
 namespace {
 
 using namespace Synth;
-
-// 0 outside [0, length], rising over `attack` and falling over `release`.
-double Shape(double t, double attack, double length, double release) {
-    if (t < 0 || t > length) return 0;
-    return Envelope::Rise(t, attack) * Envelope::Rise(length - t, release);
-}
-
-// A value eased along a raised cosine from point to point; held before the first and after the
-// last.
-struct Point {
-    double t, v;
-};
-template <std::size_t N>
-double Path(double t, const Point (&p)[N]) {
-    if (t <= p[0].t) return p[0].v;
-    for (std::size_t i = 1; i < N; ++i) {
-        if (t < p[i].t) {
-            const double x = Envelope::Rise(t - p[i - 1].t, p[i].t - p[i - 1].t);
-            return p[i - 1].v + (p[i].v - p[i - 1].v) * x;
-        }
-    }
-    return p[N - 1].v;
-}
-
-// The same for vowels: the mouth moving from shape to shape.
-struct Mouth {
-    double t;
-    Vowel v;
-};
-template <std::size_t N>
-Vowel Say(double t, const Mouth (&p)[N]) {
-    if (t <= p[0].t) return p[0].v;
-    for (std::size_t i = 1; i < N; ++i) {
-        if (t < p[i].t) {
-            return Blend(p[i - 1].v, p[i].v, Envelope::Rise(t - p[i - 1].t, p[i].t - p[i - 1].t));
-        }
-    }
-    return p[N - 1].v;
-}
-
-// How an animal's throat sounds: how breathy, how sharp its resonances, and how rough (every
-// other cycle of the buzz weaker, the rasp of a rooster or a donkey).
-struct Throat {
-    std::uint32_t seed;
-    double breath = 0.08;
-    double q = 6.0;
-    double rasp = 0.0;
-};
-
-// A voiced call: a glottal buzz at pitch(t) through the vowel vowel(t), at level amp(t).
-template <class P, class V, class A>
-Pcm Call(double seconds, const Throat& throat, P pitch, V vowel, A amp) {
-    Glottis glottis(throat.seed, throat.breath);
-    Formants formants(throat.q);
-    Oscillator under;
-    return Mono(seconds, [&](double t) {
-        const double hz = pitch(t);
-        const double rough = 1 - throat.rasp + throat.rasp * under.Sine(hz / 2);
-        return amp(t) * formants.Process(rough * glottis.Next(hz), vowel(t));
-    });
-}
 
 // A puff of breath: noise through a band, the "h" before a call or the "f" of a woof.
 Pcm Breath(double seconds, std::uint32_t seed, double hz, double q, double attack, double release) {
@@ -81,7 +20,7 @@ Pcm Breath(double seconds, std::uint32_t seed, double hz, double q, double attac
     band.Set(hz, q);
     return Mono(seconds, [&](double t) {
         band.Process(noise.Next());
-        return Shape(t, attack, seconds, release) * band.Band();
+        return Envelope::Bump(t, seconds, attack, release) * band.Band();
     });
 }
 
@@ -100,9 +39,9 @@ Pcm Cow() {
                                                  {0.3, Vowels::kOo},
                                                  {0.75, {520, 950, 2500}},
                                                  {1.5, Vowels::kOo}};
-                          return Say(t, m);
+                          return Path(t, m);
                       },
-                      [](double t) { return Shape(t, 0.18, kLength, 0.45); }),
+                      [](double t) { return Envelope::Bump(t, kLength, 0.18, 0.45); }),
                   3500);
 }
 
@@ -120,17 +59,13 @@ Pcm Oink(std::uint32_t seed, double base) {
             constexpr Mouth m[] = {{0.02, {450, 1000, 2300, 1.0, 0.5, 0.1}},
                                    {0.18, {350, 1900, 2600, 1.0, 0.6, 0.2}},
                                    {0.24, {280, 1300, 2300, 1.0, 0.2, 0.05}}};
-            return Say(t, m);
+            return Path(t, m);
         },
-        [](double t) { return Shape(t, 0.02, kLength, 0.07); });
+        [](double t) { return Envelope::Bump(t, kLength, 0.02, 0.07); });
 }
 
 Pcm Pig() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Oink(201u, 230), 0.0);
-    Mix(pcm, Oink(202u, 250), 0.36, 0.9);
-    Fit(pcm, 0.75);
-    return Finish(pcm, 4500);
+    return Finish(Arrange({{Oink(201u, 230), 0.0}, {Oink(202u, 250), 0.36, 0.9}}, 0.75), 4500);
 }
 
 // "Baa-aa-a": a bleat, its pitch and level wobbling quickly, the lips opening from "b" to "eh"
@@ -139,22 +74,23 @@ Pcm Sheep() {
     constexpr double kLength = 1.05;
     Oscillator bleat;
     double wobble = 0;
-    return Finish(Call(
-                      kLength, {301u, 0.1, 6.0, 0.05},
-                      [&](double t) {
-                          wobble = bleat.Sine(7.5) * Envelope::Rise(t - 0.12, 0.15);
-                          constexpr Point p[] = {{0, 300}, {0.1, 340}, {1.05, 290}};
-                          return Path(t, p) * (1 + 0.035 * wobble);
-                      },
-                      [](double t) {
-                          constexpr Mouth m[] = {{0, {300, 900, 2300}},
-                                                 {0.08, Vowels::kEh},
-                                                 {0.5, {750, 1600, 2600}},
-                                                 {1.0, Vowels::kAh}};
-                          return Say(t, m);
-                      },
-                      [&](double t) { return Shape(t, 0.04, kLength, 0.3) * (1 + 0.35 * wobble); }),
-                  5000);
+    return Finish(
+        Call(
+            kLength, {301u, 0.1, 6.0, 0.05},
+            [&](double t) {
+                wobble = bleat.Sine(7.5) * Envelope::Rise(t - 0.12, 0.15);
+                constexpr Point p[] = {{0, 300}, {0.1, 340}, {1.05, 290}};
+                return Path(t, p) * (1 + 0.035 * wobble);
+            },
+            [](double t) {
+                constexpr Mouth m[] = {{0, {300, 900, 2300}},
+                                       {0.08, Vowels::kEh},
+                                       {0.5, {750, 1600, 2600}},
+                                       {1.0, Vowels::kAh}};
+                return Path(t, m);
+            },
+            [&](double t) { return Envelope::Bump(t, kLength, 0.04, 0.3) * (1 + 0.35 * wobble); }),
+        5000);
 }
 
 // A friendly whinny: a high "hee" that climbs, then trills down to an "ah", and a soft snort of
@@ -171,10 +107,11 @@ Pcm Horse() {
         },
         [](double t) {
             constexpr Mouth m[] = {{0, Vowels::kEe}, {0.5, Vowels::kEh}, {1.3, Vowels::kAh}};
-            return Say(t, m);
+            return Path(t, m);
         },
         [](double t) {
-            return Shape(t, 0.06, kLength, 0.5) * (0.55 + 0.45 * Envelope::Rise(1.2 - t, 1.0));
+            return Envelope::Bump(t, kLength, 0.06, 0.5) *
+                   (0.55 + 0.45 * Envelope::Rise(1.2 - t, 1.0));
         });
     Mix(pcm, Breath(0.35, 402u, 700, 1.2, 0.05, 0.25), 1.5, 0.6);
     return Finish(pcm, 5000);
@@ -190,17 +127,13 @@ Pcm Quack(std::uint32_t seed, double base) {
             constexpr Mouth m[] = {{0, {500, 1200, 2400, 1.0, 0.8, 0.3}},
                                    {0.07, {950, 1650, 2600, 1.0, 0.9, 0.4}},
                                    {0.22, {700, 1400, 2500, 1.0, 0.7, 0.2}}};
-            return Say(t, m);
+            return Path(t, m);
         },
-        [](double t) { return Shape(t, 0.015, kLength, 0.08); });
+        [](double t) { return Envelope::Bump(t, kLength, 0.015, 0.08); });
 }
 
 Pcm DuckQuacks() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Quack(501u, 270), 0.0);
-    Mix(pcm, Quack(502u, 250), 0.3, 0.95);
-    Fit(pcm, 0.62);
-    return Finish(pcm, 5000);
+    return Finish(Arrange({{Quack(501u, 270), 0.0}, {Quack(502u, 250), 0.3, 0.95}}, 0.62), 5000);
 }
 
 // "Cock-a-doodle-doo": four quick syllables and a long last one that rises, holds and falls,
@@ -234,9 +167,11 @@ Pcm Rooster() {
                 },
                 [&](double t) {
                     const Mouth m[] = {{0, Blend(Vowels::kOo, s.vowel, 0.5)}, {0.04, s.vowel}};
-                    return Say(t, m);
+                    return Path(t, m);
                 },
-                [&](double t) { return s.level * Shape(t, 0.015, s.length, last ? 0.35 : 0.03); }),
+                [&](double t) {
+                    return s.level * Envelope::Bump(t, s.length, 0.015, last ? 0.35 : 0.03);
+                }),
             s.at);
     }
     Fit(pcm, 1.5);
@@ -254,19 +189,15 @@ Pcm Woof(std::uint32_t seed, double base) {
         },
         [](double t) {
             constexpr Mouth m[] = {{0, Vowels::kOo}, {0.05, Vowels::kAh}, {0.14, Vowels::kOh}};
-            return Say(t, m);
+            return Path(t, m);
         },
-        [](double t) { return Shape(t, 0.008, kLength, 0.06); });
+        [](double t) { return Envelope::Bump(t, kLength, 0.008, 0.06); });
     Mix(pcm, Breath(0.1, seed + 50, 1100, 1.0, 0.02, 0.07), 0.11, 0.25);
     return pcm;
 }
 
 Pcm Dog() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Woof(701u, 420), 0.0);
-    Mix(pcm, Woof(702u, 440), 0.3, 0.9);
-    Fit(pcm, 0.65);
-    return Finish(pcm, 5000);
+    return Finish(Arrange({{Woof(701u, 420), 0.0}, {Woof(702u, 440), 0.3, 0.9}}, 0.65), 5000);
 }
 
 // "Mi-aa-ow": a hum that opens to "ee" and "ah" as the pitch climbs, and closes to "oo" as it
@@ -285,9 +216,9 @@ Pcm Cat() {
                                                  {0.35, Vowels::kAh},
                                                  {0.62, Vowels::kAh},
                                                  {0.9, Vowels::kOo}};
-                          return Say(t, m);
+                          return Path(t, m);
                       },
-                      [](double t) { return Shape(t, 0.05, kLength, 0.25); }),
+                      [](double t) { return Envelope::Bump(t, kLength, 0.05, 0.25); }),
                   5000);
 }
 
@@ -300,9 +231,9 @@ Pcm HeeHaw(std::uint32_t seed) {
             0.32, {seed + 1, 0.2, 8.0, 0.3}, [](double t) { return 760 + 120 * t; },
             [](double t) {
                 constexpr Mouth m[] = {{0, Vowels::kEh}, {0.1, {800, 2100, 2900, 1.0, 0.8, 0.3}}};
-                return Say(t, m);
+                return Path(t, m);
             },
-            [](double t) { return 1.3 * Shape(t, 0.04, 0.32, 0.05); }),
+            [](double t) { return 1.3 * Envelope::Bump(t, 0.32, 0.04, 0.05); }),
         0.06);
     Mix(pcm,
         Call(
@@ -314,19 +245,15 @@ Pcm HeeHaw(std::uint32_t seed) {
             [](double t) {
                 constexpr Mouth m[] = {
                     {0, {450, 1300, 2500}}, {0.1, Vowels::kAh}, {0.5, {650, 1000, 2500}}};
-                return Say(t, m);
+                return Path(t, m);
             },
-            [](double t) { return Shape(t, 0.03, 0.5, 0.15); }),
+            [](double t) { return Envelope::Bump(t, 0.5, 0.03, 0.15); }),
         0.4);
     return pcm;
 }
 
 Pcm Donkey() {
-    Pcm pcm{1, {}};
-    Mix(pcm, HeeHaw(901u), 0.0);
-    Mix(pcm, HeeHaw(911u), 1.0, 0.9);
-    Fit(pcm, 2.0);
-    return Finish(pcm, 5000);
+    return Finish(Arrange({{HeeHaw(901u), 0.0}, {HeeHaw(911u), 1.0, 0.9}}, 2.0), 5000);
 }
 
 // A chick's cheep: a flick up, then a slide down, a thin whistle.
@@ -335,30 +262,24 @@ Pcm Cheep(double top, double seconds) {
     return Mono(seconds, [&, top, seconds](double t) {
         const Point p[] = {{0, top * 0.82}, {0.02, top}, {seconds, top * 0.72}};
         const double hz = Path(t, p);
-        return Shape(t, 0.012, seconds, 0.03) * (osc.Sine(hz) + 0.04 * second.Sine(2 * hz));
+        return Envelope::Bump(t, seconds, 0.012, 0.03) *
+               (osc.Sine(hz) + 0.04 * second.Sine(2 * hz));
     });
 }
 
 // Two chicks, cheep-cheep and cheep-cheep, the second a little higher.
 Pcm Chicks() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Cheep(3500, 0.11), 0.0);
-    Mix(pcm, Cheep(3400, 0.11), 0.17, 0.85);
-    Mix(pcm, Cheep(4000, 0.09), 0.48, 0.75);
-    Mix(pcm, Cheep(3900, 0.1), 0.62, 0.7);
-    Fit(pcm, 0.8);
-    return Finish(pcm);
+    return Finish(Arrange({{Cheep(3500, 0.11), 0.0},
+                           {Cheep(3400, 0.11), 0.17, 0.85},
+                           {Cheep(4000, 0.09), 0.48, 0.75},
+                           {Cheep(3900, 0.1), 0.62, 0.7}},
+                          0.8));
 }
 
 }  // namespace
 
 std::vector<Recipe> SoundBoard1() {
-    return {
-        {"sound_1_1", Cow},     {"sound_1_2", Pig},        {"sound_1_3", Sheep},
-        {"sound_1_4", Horse},   {"sound_1_5", DuckQuacks}, {"sound_1_6", Rooster},
-        {"sound_1_7", Dog},     {"sound_1_8", Cat},        {"sound_1_9", Donkey},
-        {"sound_1_10", Chicks},
-    };
+    return Board(1, {Cow, Pig, Sheep, Horse, DuckQuacks, Rooster, Dog, Cat, Donkey, Chicks});
 }
 
 }  // namespace Assetc::RecipeBooks

@@ -8,107 +8,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <numbers>
 
+#include "assetc/audio/Contour.h"
+#include "assetc/audio/Struck.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
 namespace {
 
 using namespace Synth;
-
-// 0 outside [0, length], rising over `attack` and falling over `release`.
-double Shape(double t, double attack, double length, double release) {
-    if (t < 0 || t > length) return 0;
-    return Envelope::Rise(t, attack) * Envelope::Rise(length - t, release);
-}
-
-// A value eased along a raised cosine from point to point; held before the first and after the
-// last.
-struct Point {
-    double t, v;
-};
-template <std::size_t N>
-double Path(double t, const Point (&p)[N]) {
-    if (t <= p[0].t) return p[0].v;
-    for (std::size_t i = 1; i < N; ++i) {
-        if (t < p[i].t) {
-            const double x = Envelope::Rise(t - p[i - 1].t, p[i].t - p[i - 1].t);
-            return p[i - 1].v + (p[i].v - p[i - 1].v) * x;
-        }
-    }
-    return p[N - 1].v;
-}
-
-// Fades the clip's last `seconds` out along a raised cosine, so a ring dies away rather than
-// stopping.
-void FadeOut(Pcm& pcm, double seconds) {
-    const std::size_t n = pcm.samples.size();
-    const std::size_t fade = std::min(FramesOf(seconds), n);
-    for (std::size_t i = 0; i < fade; ++i) {
-        pcm.samples[n - 1 - i] *=
-            static_cast<float>(Envelope::Rise(static_cast<double>(i), static_cast<double>(fade)));
-    }
-}
-
-// Rounds off the loudest moments of a clip (a soft tanh curve, its peak kept where it was), so
-// a tap's first instant does not hold the whole clip quiet under the peak ceiling.
-void Round(Pcm& pcm, double drive) {
-    float peak = 0;
-    for (float s : pcm.samples)
-        peak = std::max(peak, std::fabs(s));
-    if (peak <= 0) return;
-    const double scale = std::tanh(drive);
-    for (float& s : pcm.samples) {
-        s = static_cast<float>(peak * std::tanh(drive * s / peak) / scale);
-    }
-}
-
-// One partial of a struck bar or bell: its frequency as a multiple of the note, level and decay
-// time (s).
-struct Partial {
-    double ratio, level, decay;
-};
-
-// A struck bell or bar: its partials, each dying away at its own rate after a soft mallet.
-template <std::size_t N>
-Pcm Struck(double hz, const Partial (&partials)[N], double attack, double seconds) {
-    std::array<Oscillator, N> osc;
-    return Mono(seconds, [&, hz, attack](double t) {
-        double sum = 0;
-        for (std::size_t i = 0; i < N; ++i) {
-            const Partial& p = partials[i];
-            sum += p.level * Envelope::AttackDecay(t, attack, p.decay) * osc[i].Sine(hz * p.ratio);
-        }
-        return sum;
-    });
-}
-
-// One resonance of a tapped object: frequency, ring time (s) and level.
-struct Mode {
-    double hz, decay, level;
-};
-
-// A tap: a few milliseconds of soft noise ringing the object's resonances. A resonance's ring
-// time sets its sharpness (q = pi f tau).
-template <std::size_t N>
-Pcm Tap(std::uint32_t seed, const Mode (&modes)[N], double hit, double seconds) {
-    Noise noise(seed);
-    std::array<Svf, N> ring;
-    for (std::size_t i = 0; i < N; ++i) {
-        ring[i].Set(modes[i].hz, std::numbers::pi * modes[i].hz * modes[i].decay);
-    }
-    return Mono(seconds, [&, hit](double t) {
-        const double x = Shape(t, hit * 0.4, hit, hit * 0.6) * noise.Next();
-        double sum = 0;
-        for (std::size_t i = 0; i < N; ++i) {
-            ring[i].Process(x);
-            // A sharp resonance rings louder for the same push; level it back.
-            sum += modes[i].level * ring[i].Band() / std::sqrt(modes[i].hz * modes[i].decay);
-        }
-        return sum;
-    });
-}
 
 // "Ding-dong": two tone bars a major third apart, the high one first.
 Pcm Doorbell() {
@@ -123,10 +31,7 @@ Pcm Doorbell() {
         const double t = static_cast<double>(i) / kRate;
         ding.samples[i] *= static_cast<float>(1 - 0.75 * Envelope::Rise(t - 0.5, 0.15));
     }
-    Pcm pcm{1, {}};
-    Mix(pcm, ding, 0.0);
-    Mix(pcm, Struck(MidiHz(72), kBar, 0.004, 1.5), 0.5);  // C5
-    Fit(pcm, 2.0);
+    Pcm pcm = Arrange({{ding, 0.0}, {Struck(MidiHz(72), kBar, 0.004, 1.5), 0.5}}, 2.0);  // C5
     FadeOut(pcm, 0.4);
     return Finish(pcm, 6000);
 }
@@ -171,12 +76,11 @@ Pcm Telephone() {
 Pcm Clock() {
     constexpr Mode kTick[] = {{2600, 0.03, 1.0}, {3900, 0.012, 0.35}, {1150, 0.025, 0.45}};
     constexpr Mode kTock[] = {{1500, 0.035, 1.0}, {2300, 0.015, 0.4}, {650, 0.035, 0.5}};
-    Pcm pcm{1, {}};
-    Mix(pcm, Tap(1201u, kTick, 0.004, 0.2), 0.005);
-    Mix(pcm, Tap(1202u, kTock, 0.004, 0.2), 0.505);
-    Mix(pcm, Tap(1203u, kTick, 0.004, 0.2), 1.005);
-    Mix(pcm, Tap(1204u, kTock, 0.004, 0.2), 1.505);
-    Fit(pcm, 1.75);
+    Pcm pcm = Arrange({{Tap(1201u, kTick, 0.004, 0.2), 0.005},
+                       {Tap(1202u, kTock, 0.004, 0.2), 0.505},
+                       {Tap(1203u, kTick, 0.004, 0.2), 1.005},
+                       {Tap(1204u, kTock, 0.004, 0.2), 1.505}},
+                      1.75);
     Round(pcm, 1.5);
     return Finish(pcm, 6000);
 }
@@ -185,10 +89,9 @@ Pcm Clock() {
 Pcm Knock() {
     constexpr Mode kDoor[] = {
         {170, 0.08, 1.0}, {410, 0.05, 0.8}, {930, 0.03, 0.5}, {2000, 0.012, 0.2}};
-    Pcm pcm{1, {}};
-    Mix(pcm, Tap(1501u, kDoor, 0.008, 0.3), 0.005);
-    Mix(pcm, Tap(1502u, kDoor, 0.008, 0.3), 0.245, 0.9);
-    Fit(pcm, 0.75);
+    Pcm pcm = Arrange(
+        {{Tap(1501u, kDoor, 0.008, 0.3), 0.005}, {Tap(1502u, kDoor, 0.008, 0.3), 0.245, 0.9}},
+        0.75);
     Round(pcm, 2.0);
     return Finish(pcm, 4000);
 }
@@ -208,7 +111,7 @@ Pcm Kettle() {
                            const double hz = (1900 + 550 * Envelope::Rise(t - 0.2, 1.0)) *
                                              (1 + 0.008 * warble.Sine(5.5) + 0.004 * drift.Next());
                            steam.Process(noise.Next());
-                           const double fade = Shape(t, 0.3, kLength, 0.4);
+                           const double fade = Envelope::Bump(t, kLength, 0.3, 0.4);
                            return fade * (0.6 * (1 - 0.5 * whistle) * steam.Band() +
                                           whistle * (tone.Sine(hz) + 0.08 * octave.Sine(2 * hz)));
                        }),
@@ -218,21 +121,18 @@ Pcm Kettle() {
 // The rubber duck, squeezed twice: air squeaking through its reed, up and down again.
 Pcm Squeak(std::uint32_t seed) {
     constexpr double kLength = 0.24;
-    Glottis reed(seed, 0.15);
-    Formants body(4.0);
-    const Vowel squeak{1400, 2600, 3900, 1.0, 0.7, 0.2};
-    return Mono(kLength, [&](double t) {
-        constexpr Point p[] = {{0, 900}, {0.06, 1350}, {0.16, 1250}, {0.24, 980}};
-        return Shape(t, 0.02, kLength, 0.05) * body.Process(reed.Next(Path(t, p)), squeak);
-    });
+    return Call(
+        kLength, {seed, 0.15, 4.0},
+        [](double t) {
+            constexpr Point p[] = {{0, 900}, {0.06, 1350}, {0.16, 1250}, {0.24, 980}};
+            return Path(t, p);
+        },
+        [](double) { return Vowel{1400, 2600, 3900, 1.0, 0.7, 0.2}; },
+        [](double t) { return Envelope::Bump(t, kLength, 0.02, 0.05); });
 }
 
 Pcm RubberDuck() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Squeak(1701u), 0.0);
-    Mix(pcm, Squeak(1702u), 0.33, 0.9);
-    Fit(pcm, 0.65);
-    return Finish(pcm, 5000);
+    return Finish(Arrange({{Squeak(1701u), 0.0}, {Squeak(1702u), 0.33, 0.9}}, 0.65), 5000);
 }
 
 // The flush: a rush of water swirling round the bowl, slowing as it drains, with gurgles at the
@@ -294,13 +194,10 @@ Pcm Toaster() {
 // A voiced part of the sneeze: a breathy vowel with a pitch that slides.
 Pcm Breathe(std::uint32_t seed, double seconds, double from, double to, const Vowel& a,
             const Vowel& b, double breath) {
-    Glottis glottis(seed, breath);
-    Formants formants(5.0);
-    return Mono(seconds, [&, seconds, from, to](double t) {
-        const double x = t / seconds;
-        return Shape(t, 0.04, seconds, 0.08) *
-               formants.Process(glottis.Next(from + (to - from) * x), Blend(a, b, x));
-    });
+    return Call(
+        seconds, {seed, breath, 5.0}, [=](double t) { return from + (to - from) * (t / seconds); },
+        [&, seconds](double t) { return Blend(a, b, t / seconds); },
+        [=](double t) { return Envelope::Bump(t, seconds, 0.04, 0.08); });
 }
 
 // "Ah... ah... choo!": two rising breaths in, then a soft "ch" and a falling "oo".
@@ -319,7 +216,7 @@ Pcm Sneeze() {
                  const double x = noise.Next();
                  tongue.Process(x);
                  lips.Process(x);
-                 return Shape(t, 0.02, 0.15, 0.06) * (tongue.Band() + 0.6 * lips.Band());
+                 return Envelope::Bump(t, 0.15, 0.02, 0.06) * (tongue.Band() + 0.6 * lips.Band());
              }),
         0.86, 3.5);
     Mix(pcm, Breathe(2004u, 0.45, 440, 230, Vowels::kEe, Vowels::kOo, 0.3), 0.97, 1.0);
@@ -330,11 +227,8 @@ Pcm Sneeze() {
 }  // namespace
 
 std::vector<Recipe> SoundBoard2() {
-    return {
-        {"sound_2_1", Doorbell}, {"sound_2_2", Telephone}, {"sound_2_3", Clock},
-        {"sound_2_5", Knock},    {"sound_2_6", Kettle},    {"sound_2_7", RubberDuck},
-        {"sound_2_8", Toilet},   {"sound_2_9", Toaster},   {"sound_2_10", Sneeze},
-    };
+    return Board(2, {Doorbell, Telephone, Clock, kNoteList, Knock, Kettle, RubberDuck, Toilet,
+                     Toaster, Sneeze});
 }
 
 }  // namespace Assetc::RecipeBooks

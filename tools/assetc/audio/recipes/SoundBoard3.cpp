@@ -3,12 +3,12 @@
 #include "assetc/audio/recipes/RecipeBooks.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <numbers>
+#include <utility>
 
+#include "assetc/audio/Contour.h"
+#include "assetc/audio/Struck.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
@@ -16,83 +16,20 @@ namespace {
 
 using namespace Synth;
 
-// 0 outside [0, length], rising over `attack` and falling over `release`.
-double Shape(double t, double attack, double length, double release) {
-    if (t < 0 || t > length) return 0;
-    return Envelope::Rise(t, attack) * Envelope::Rise(length - t, release);
-}
-
-// A value eased along a raised cosine from point to point; held before the first and after the
-// last.
-struct Point {
-    double t, v;
+// How a sound far off reaches us across the water: nothing brighter than `dull` Hz, then the
+// same sound again `delay` seconds later off the far shore, softer and duller still
+// (`echoDull`); cut to `seconds`, its tail let die away over `fade`.
+struct Far {
+    double dull, delay, echoDull, seconds, fade;
 };
-template <std::size_t N>
-double Path(double t, const Point (&p)[N]) {
-    if (t <= p[0].t) return p[0].v;
-    for (std::size_t i = 1; i < N; ++i) {
-        if (t < p[i].t) {
-            const double x = Envelope::Rise(t - p[i - 1].t, p[i].t - p[i - 1].t);
-            return p[i - 1].v + (p[i].v - p[i - 1].v) * x;
-        }
-    }
-    return p[N - 1].v;
-}
-
-// The same sound again `delay` seconds later, softer and duller: how far-off things sound
-// across water.
-void Echo(Pcm& pcm, double delay, double gain, double dull) {
+Pcm AcrossWater(Pcm pcm, const Far& far) {
+    LowPass(pcm, far.dull);
     Pcm echo = pcm;
-    LowPass(echo, dull);
-    Mix(pcm, echo, delay, gain);
-}
-
-// Fades the clip's last `seconds` out along a raised cosine, so a tail dies away rather than
-// stopping.
-void FadeOut(Pcm& pcm, double seconds) {
-    const std::size_t n = pcm.samples.size();
-    const std::size_t fade = std::min(FramesOf(seconds), n);
-    for (std::size_t i = 0; i < fade; ++i) {
-        pcm.samples[n - 1 - i] *=
-            static_cast<float>(Envelope::Rise(static_cast<double>(i), static_cast<double>(fade)));
-    }
-}
-
-// Rounds off the loudest moments of a clip (a soft tanh curve, its peak kept where it was), so
-// a tap's first instant does not hold the whole clip quiet under the peak ceiling.
-void Round(Pcm& pcm, double drive) {
-    float peak = 0;
-    for (float s : pcm.samples)
-        peak = std::max(peak, std::fabs(s));
-    if (peak <= 0) return;
-    const double scale = std::tanh(drive);
-    for (float& s : pcm.samples) {
-        s = static_cast<float>(peak * std::tanh(drive * s / peak) / scale);
-    }
-}
-
-// One resonance of a tapped shell: frequency, ring time (s) and level.
-struct Mode {
-    double hz, decay, level;
-};
-
-// A tap: a few milliseconds of soft noise ringing the object's resonances (q = pi f tau).
-template <std::size_t N>
-Pcm Tap(std::uint32_t seed, const Mode (&modes)[N], double hit, double seconds) {
-    Noise noise(seed);
-    std::array<Svf, N> ring;
-    for (std::size_t i = 0; i < N; ++i) {
-        ring[i].Set(modes[i].hz, std::numbers::pi * modes[i].hz * modes[i].decay);
-    }
-    return Mono(seconds, [&, hit](double t) {
-        const double x = Shape(t, hit * 0.4, hit, hit * 0.6) * noise.Next();
-        double sum = 0;
-        for (std::size_t i = 0; i < N; ++i) {
-            ring[i].Process(x);
-            sum += modes[i].level * ring[i].Band() / std::sqrt(modes[i].hz * modes[i].decay);
-        }
-        return sum;
-    });
+    LowPass(echo, far.echoDull);
+    Mix(pcm, echo, far.delay, 0.3);
+    Fit(pcm, far.seconds);
+    FadeOut(pcm, far.fade);
+    return pcm;
 }
 
 // One big bubble: a low round "blub", its pitch rising as it wobbles free.
@@ -122,20 +59,21 @@ Pcm Bubbles() {
 // A whale singing "wooo": a slow, smooth voice that swells and bends up and down, and its echo.
 Pcm Whale() {
     constexpr double kLength = 1.9;
-    Glottis glottis(3201u, 0.02);
-    Formants formants(9.0);
     Oscillator sway;
-    Pcm pcm = Mono(kLength, [&](double t) {
-        constexpr Point p[] = {{0, 150}, {0.7, 235}, {1.3, 215}, {1.9, 160}};
-        const double hz = Path(t, p) * (1 + 0.012 * sway.Sine(2.5));
-        const Vowel oo{300 + 60 * Envelope::Rise(t, 0.8), 650, 2200, 1.0, 0.25, 0.02};
-        return Shape(t, 0.45, kLength, 0.7) * formants.Process(glottis.Next(hz), oo);
-    });
-    LowPass(pcm, 1500);
-    Echo(pcm, 0.35, 0.3, 800);
-    Fit(pcm, 2.4);
-    FadeOut(pcm, 0.3);
-    return Finish(pcm, 3000);
+    Pcm pcm = Call(
+        kLength, {3201u, 0.02, 9.0},
+        [&](double t) {
+            constexpr Point p[] = {{0, 150}, {0.7, 235}, {1.3, 215}, {1.9, 160}};
+            return Path(t, p) * (1 + 0.012 * sway.Sine(2.5));
+        },
+        [](double t) {
+            return Vowel{300 + 60 * Envelope::Rise(t, 0.8), 650, 2200, 1.0, 0.25, 0.02};  // oo
+        },
+        [](double t) { return Envelope::Bump(t, kLength, 0.45, 0.7); });
+    return Finish(
+        AcrossWater(std::move(pcm),
+                    {.dull = 1500, .delay = 0.35, .echoDull = 800, .seconds = 2.4, .fade = 0.3}),
+        3000);
 }
 
 // A dolphin: a creak of quick clicks, then a whistle that swoops up, down and up again.
@@ -156,7 +94,7 @@ Pcm Dolphin() {
              [&](double t) {
                  constexpr Point p[] = {
                      {0, 2800}, {0.15, 4600}, {0.32, 3400}, {0.5, 5000}, {0.7, 3900}};
-                 return Shape(t, 0.03, kWhistle, 0.12) * whistle.Sine(Path(t, p));
+                 return Envelope::Bump(t, kWhistle, 0.03, 0.12) * whistle.Sine(Path(t, p));
              }),
         0.5, 0.6);
     Fit(pcm, 1.3);
@@ -173,7 +111,7 @@ Pcm Splash() {
         spray.Set(2600 * std::exp(-t / 0.25) + 500, 1.2);
         spray.Process(water.Next());
         const double low = 110 + 80 * std::exp(-t / 0.05);
-        return Shape(t, 0.012, kBurst, 0.4) *
+        return Envelope::Bump(t, kBurst, 0.012, 0.4) *
                (spray.Band() + 0.25 * std::exp(-t / 0.08) * plunge.Sine(low));
     });
     Noise noise(3402u);
@@ -190,19 +128,20 @@ Pcm Splash() {
 Pcm Waves() {
     constexpr double kLength = 2.4;
     ColouredNoise surf(ColouredNoise::Colour::Pink, 3501u);
+    Svf tone;
     ColouredNoise foam(ColouredNoise::Colour::White, 3502u);
-    Svf tone, fizz;
+    Svf fizz;
+    fizz.Set(3500, 2.0);
     Wander crackle(3503u, 40);
     return Finish(Mono(kLength,
                        [&](double t) {
                            constexpr Point bright[] = {{0, 500}, {0.8, 2600}, {2.4, 700}};
                            tone.Set(Path(t, bright), 0.7);
                            tone.Process(surf.Next());
-                           fizz.Set(3500, 2.0);
                            fizz.Process(foam.Next());
-                           const double swell = Shape(t, 0.8, kLength, 1.4);
-                           const double froth =
-                               Shape(t - 0.7, 0.2, 1.4, 1.0) * (0.5 + 0.5 * crackle.Next());
+                           const double swell = Envelope::Bump(t, kLength, 0.8, 1.4);
+                           const double froth = Envelope::Bump(t - 0.7, 1.4, 0.2, 1.0) *
+                                                (0.5 + 0.5 * crackle.Next());
                            return swell * tone.Low() + 0.12 * froth * fizz.Band();
                        }),
                   5500);
@@ -210,26 +149,27 @@ Pcm Waves() {
 
 // A seagull: two bright "kee-ow"s and a short "kow", through a narrow nasal throat.
 Pcm Gull(std::uint32_t seed, double seconds, double scale) {
-    Glottis glottis(seed, 0.1);
-    Formants formants(5.0);
-    return Mono(seconds, [&, seconds, scale](double t) {
-        const double x = t / seconds;
-        const Point p[] = {{0, 880}, {0.3, 1250}, {1, 760}};
-        const Vowel v = Blend(Blend(Vowels::kEe, Vowels::kAh, std::min(1.0, 2.5 * x)),
-                              {500, 1000, 2600}, std::max(0.0, x - 0.6) / 0.4);
-        return Shape(t, 0.02, seconds, 0.06) *
-               formants.Process(glottis.Next(scale * Path(x, p)),
-                                {v.f1 * 1.3, v.f2 * 1.15, v.f3, v.a1, v.a2, v.a3});
-    });
+    return Call(
+        seconds, {seed, 0.1, 5.0},
+        [=](double t) {
+            constexpr Point p[] = {{0, 880}, {0.3, 1250}, {1, 760}};
+            return scale * Path(t / seconds, p);
+        },
+        [=](double t) {
+            const double x = t / seconds;
+            const Vowel v = Blend(Blend(Vowels::kEe, Vowels::kAh, std::min(1.0, 2.5 * x)),
+                                  {500, 1000, 2600}, std::max(0.0, x - 0.6) / 0.4);
+            return Vowel{v.f1 * 1.3, v.f2 * 1.15, v.f3, v.a1, v.a2, v.a3};
+        },
+        [=](double t) { return Envelope::Bump(t, seconds, 0.02, 0.06); });
 }
 
 Pcm Seagull() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Gull(3601u, 0.36, 1.0), 0.0);
-    Mix(pcm, Gull(3602u, 0.34, 0.95), 0.45, 0.9);
-    Mix(pcm, Gull(3603u, 0.18, 0.9), 0.9, 0.75);
-    Fit(pcm, 1.15);
-    return Finish(pcm, 6000);
+    return Finish(Arrange({{Gull(3601u, 0.36, 1.0), 0.0},
+                           {Gull(3602u, 0.34, 0.95), 0.45, 0.9},
+                           {Gull(3603u, 0.18, 0.9), 0.9, 0.75}},
+                          1.15),
+                  6000);
 }
 
 // A ship's horn far across the water: a deep, steady blare, soft at its edges, and its echo.
@@ -242,13 +182,12 @@ Pcm ShipHorn() {
         constexpr double kHz = 98;                             // G2
         const double blare = a.Saw(kHz) + b.Saw(kHz * 1.004);  // two reeds, beating slowly
         mouth.Process(blare);
-        return Shape(t, 0.25, kLength, 0.45) * (mouth.Band() + 0.3 * mouth.Low());
+        return Envelope::Bump(t, kLength, 0.25, 0.45) * (mouth.Band() + 0.3 * mouth.Low());
     });
-    LowPass(pcm, 900);
-    Echo(pcm, 0.45, 0.3, 500);
-    Fit(pcm, 2.3);
-    FadeOut(pcm, 0.2);
-    return Finish(pcm, 2000);
+    return Finish(
+        AcrossWater(std::move(pcm),
+                    {.dull = 900, .delay = 0.45, .echoDull = 500, .seconds = 2.3, .fade = 0.2}),
+        2000);
 }
 
 // A sonar ping: one pure note, and its echo coming back twice, fainter each time.
@@ -285,37 +224,27 @@ Pcm Crab() {
 // A seal's "ar! ar! ar!": short open barks that close towards an "r", a little honk in them.
 Pcm Ar(std::uint32_t seed, double base) {
     constexpr double kLength = 0.22;
-    Glottis glottis(seed, 0.12);
-    Formants formants(6.0);
-    Oscillator under;
-    return Mono(kLength, [&, base](double t) {
-        const Point p[] = {{0, base * 0.9}, {0.05, base * 1.12}, {0.22, base * 0.82}};
-        const double hz = Path(t, p);
-        const Vowel r{650, 1200, 1700, 1.0, 0.6, 0.3};
-        const Vowel v = Blend(Vowels::kAh, r, Envelope::Rise(t - 0.06, 0.14));
-        const double rough = 0.8 + 0.2 * under.Sine(hz / 2);
-        return Shape(t, 0.012, kLength, 0.06) * formants.Process(rough * glottis.Next(hz), v);
-    });
+    const Point pitch[] = {{0, base * 0.9}, {0.05, base * 1.12}, {0.22, base * 0.82}};
+    return Call(
+        kLength, {seed, 0.12, 6.0, 0.2}, [&](double t) { return Path(t, pitch); },
+        [](double t) {
+            constexpr Vowel r{650, 1200, 1700, 1.0, 0.6, 0.3};
+            return Blend(Vowels::kAh, r, Envelope::Rise(t - 0.06, 0.14));
+        },
+        [](double t) { return Envelope::Bump(t, kLength, 0.012, 0.06); });
 }
 
 Pcm Seal() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Ar(4001u, 320), 0.0);
-    Mix(pcm, Ar(4002u, 340), 0.3, 0.95);
-    Mix(pcm, Ar(4003u, 300), 0.6, 0.9);
-    Fit(pcm, 0.9);
-    return Finish(pcm, 5000);
+    return Finish(
+        Arrange({{Ar(4001u, 320), 0.0}, {Ar(4002u, 340), 0.3, 0.95}, {Ar(4003u, 300), 0.6, 0.9}},
+                0.9),
+        5000);
 }
 
 }  // namespace
 
 std::vector<Recipe> SoundBoard3() {
-    return {
-        {"sound_3_1", Bubbles},  {"sound_3_2", Whale}, {"sound_3_3", Dolphin},
-        {"sound_3_4", Splash},   {"sound_3_5", Waves}, {"sound_3_6", Seagull},
-        {"sound_3_7", ShipHorn}, {"sound_3_8", Sonar}, {"sound_3_9", Crab},
-        {"sound_3_10", Seal},
-    };
+    return Board(3, {Bubbles, Whale, Dolphin, Splash, Waves, Seagull, ShipHorn, Sonar, Crab, Seal});
 }
 
 }  // namespace Assetc::RecipeBooks

@@ -7,22 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "assetc/audio/Struck.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
 namespace {
 
 using namespace Synth;
-
-// Lets a ringing clip die away over its last `seconds` instead of stopping.
-void FadeOut(Pcm& pcm, double seconds) {
-    const std::size_t n = pcm.samples.size();
-    const std::size_t fade = std::min(FramesOf(seconds), n);
-    for (std::size_t i = 0; i < fade; ++i) {
-        pcm.samples[n - 1 - i] *=
-            static_cast<float>(Envelope::Rise(static_cast<double>(i), static_cast<double>(fade)));
-    }
-}
 
 // A referee's pea whistle: one short blast. The pea rattling in the chamber makes the pitch and
 // the level flutter quickly and not quite regularly; a breath of air rides on the tone.
@@ -166,26 +157,6 @@ Pcm PartyHorn() {
     return Finish(pcm, 5000);
 }
 
-// One partial of a struck bell: its frequency as a share of the bell's note, its level and how
-// fast it dies away.
-struct Partial {
-    double ratio, level, decay;
-};
-
-Pcm Strike(double hz, const std::vector<Partial>& partials, double seconds) {
-    std::vector<Oscillator> osc(partials.size());
-    Pcm pcm = Mono(seconds, [&, hz](double t) {
-        double sum = 0;
-        for (std::size_t i = 0; i < partials.size(); ++i) {
-            const Partial& p = partials[i];
-            sum += p.level * Envelope::AttackDecay(t, 0.0015, p.decay) * osc[i].Sine(hz * p.ratio);
-        }
-        return sum;
-    });
-    FadeOut(pcm, 0.3);
-    return pcm;
-}
-
 // A bicycle bell: a bright dome struck quickly over and over by its hammer, "brring brring".
 // Each strike sets the partials ringing again on top of what still rings.
 Pcm BicycleBell() {
@@ -197,7 +168,7 @@ Pcm BicycleBell() {
     for (double start : {0.0, 0.56}) {
         for (int i = 0; i < 6; ++i) {
             const double level = (0.55 + 0.1 * noise.Uniform(0, 1)) * (i == 0 ? 0.8 : 1.0);
-            Mix(pcm, Strike(1780, dome, 1.2), start + 0.005 + i / 17.0, level);
+            Mix(pcm, Struck(1780, dome, 0.0015, 1.2, 0.3), start + 0.005 + i / 17.0, level);
         }
     }
     Fit(pcm, 1.9);
@@ -208,11 +179,8 @@ Pcm BicycleBell() {
 }  // namespace
 
 std::vector<Recipe> SoundBoard4() {
-    return {
-        {"sound_4_1", RefereeWhistle}, {"sound_4_2", BallBounce}, {"sound_4_3", SlideWhistle},
-        {"sound_4_4", Spring},         {"sound_4_5", HandClaps},  {"sound_4_6", PartyHorn},
-        {"sound_4_10", BicycleBell},
-    };
+    return Board(4, {RefereeWhistle, BallBounce, SlideWhistle, Spring, HandClaps, PartyHorn,
+                     kNoteList, kNoteList, kNoteList, BicycleBell});
 }
 
 }  // namespace Assetc::RecipeBooks

@@ -7,22 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "assetc/audio/Struck.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
 namespace {
 
 using namespace Synth;
-
-// Lets a ringing clip die away over its last `seconds` instead of stopping.
-void FadeOut(Pcm& pcm, double seconds) {
-    const std::size_t n = pcm.samples.size();
-    const std::size_t fade = std::min(FramesOf(seconds), n);
-    for (std::size_t i = 0; i < fade; ++i) {
-        pcm.samples[n - 1 - i] *=
-            static_cast<float>(Envelope::Rise(static_cast<double>(i), static_cast<double>(fade)));
-    }
-}
 
 // An engine's firing: one soft pulse per cycle, its width a share of the cycle, so the buzz
 // keeps its colour as the engine speeds up. `Next` follows a changing rate like an Oscillator.
@@ -270,35 +261,14 @@ Pcm Rocket() {
     return Finish(pcm, 5000);
 }
 
-// One partial of a struck bell: its frequency as a share of the bell's note, its level and how
-// fast it dies away.
-struct Partial {
-    double ratio, level, decay;
-};
-
-Pcm Gong(double hz, const std::vector<Partial>& partials, double seconds) {
-    std::vector<Oscillator> osc(partials.size());
-    Pcm pcm = Mono(seconds, [&, hz](double t) {
-        double sum = 0;
-        for (std::size_t i = 0; i < partials.size(); ++i) {
-            const Partial& p = partials[i];
-            sum += p.level * Envelope::AttackDecay(t, 0.002, p.decay) * osc[i].Sine(hz * p.ratio);
-        }
-        return sum;
-    });
-    FadeOut(pcm, 0.3);
-    return pcm;
-}
-
 // A tram's bell, "ding-ding": a heavy brass gong struck twice by the driver's foot. Its partials
 // are not harmonic, which tells it from a doorbell's chime.
 Pcm TramBell() {
     const std::vector<Partial> gong = {{1.0, 1.0, 0.7},  {1.003, 0.5, 0.6}, {2.03, 0.45, 0.4},
                                        {2.74, 0.4, 0.3}, {4.1, 0.18, 0.15}, {5.3, 0.08, 0.1}};
-    Pcm pcm{1, {}};
-    Mix(pcm, Gong(1040, gong, 1.8), 0.005, 0.9);
-    Mix(pcm, Gong(1040, gong, 1.6), 0.3, 1.0);
-    Fit(pcm, 1.9);
+    Pcm pcm = Arrange({{Struck(1040, gong, 0.002, 1.8, 0.3), 0.005, 0.9},
+                       {Struck(1040, gong, 0.002, 1.6, 0.3), 0.3, 1.0}},
+                      1.9);
     FadeOut(pcm, 0.4);
     return Finish(pcm, 6500);
 }
@@ -306,12 +276,8 @@ Pcm TramBell() {
 }  // namespace
 
 std::vector<Recipe> SoundBoard5() {
-    return {
-        {"sound_5_1", CarHorn},   {"sound_5_2", SteamTrain}, {"sound_5_3", Helicopter},
-        {"sound_5_4", Propeller}, {"sound_5_5", FireEngine}, {"sound_5_6", Motorbike},
-        {"sound_5_7", Tractor},   {"sound_5_8", RacingCar},  {"sound_5_9", Rocket},
-        {"sound_5_10", TramBell},
-    };
+    return Board(5, {CarHorn, SteamTrain, Helicopter, Propeller, FireEngine, Motorbike, Tractor,
+                     RacingCar, Rocket, TramBell});
 }
 
 }  // namespace Assetc::RecipeBooks

@@ -7,22 +7,13 @@
 #include <numbers>
 #include <vector>
 
+#include "assetc/audio/Struck.h"
 #include "assetc/audio/Synth.h"
 
 namespace Assetc::RecipeBooks {
 namespace {
 
 using namespace Synth;
-
-// Lets a ringing clip die away over its last `seconds` instead of stopping.
-void FadeOut(Pcm& pcm, double seconds) {
-    const std::size_t n = pcm.samples.size();
-    const std::size_t fade = std::min(FramesOf(seconds), n);
-    for (std::size_t i = 0; i < fade; ++i) {
-        pcm.samples[n - 1 - i] *=
-            static_cast<float>(Envelope::Rise(static_cast<double>(i), static_cast<double>(fade)));
-    }
-}
 
 // One soft "hoo" of an owl: a round, breathy, nearly pure voice on "oo", leaning up into the
 // note and sinking at its end, with a slow wobble when it is held.
@@ -43,12 +34,11 @@ Pcm Hoot(double seconds, double hz, std::uint32_t seed) {
 
 // "Hoo ... hoo-hooo".
 Pcm Owl() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Hoot(0.36, 380, 601u), 0.0);
-    Mix(pcm, Hoot(0.2, 400, 602u), 0.62, 0.8);
-    Mix(pcm, Hoot(0.65, 390, 603u), 0.86);
-    Fit(pcm, 1.62);
-    return Finish(pcm, 1800);
+    return Finish(Arrange({{Hoot(0.36, 380, 601u), 0.0},
+                           {Hoot(0.2, 400, 602u), 0.62, 0.8},
+                           {Hoot(0.65, 390, 603u), 0.86}},
+                          1.62),
+                  1800);
 }
 
 // Crickets: each chirp a few quick pulses of a high pure tone, two crickets answering each other
@@ -81,27 +71,26 @@ Pcm Crickets() {
 // the "t".
 Pcm Ribbit(std::uint32_t seed, double hz) {
     constexpr double kSeconds = 0.3;
-    Glottis throat(seed, 0.15);
-    Formants mouth(4.0);
     Oscillator rattle;
-    const Vowel ih{400, 1700, 2500, 1.0, 0.5, 0.2};
-    return Mono(kSeconds, [&, hz](double t) {
-        // "rib" for the first 0.14 s, a short gap, then "bit".
-        const double rib = Envelope::Bump(t, 0.14, 0.025);
-        const double bit = Envelope::Bump(t - 0.19, 0.09, 0.02);
-        const double roll = rib > 0 ? 0.55 + 0.45 * rattle.Sine(32) : 1.0;
-        const double pitch = hz * (t < 0.16 ? 1.0 + 0.6 * t : 1.08 - 0.5 * (t - 0.19));
-        const Vowel v = t < 0.16 ? Blend(Vowels::kOo, ih, std::min(t / 0.07, 1.0)) : ih;
-        return (rib * roll + bit) * mouth.Process(throat.Next(pitch), v);
-    });
+    return Call(
+        kSeconds, {seed, 0.15, 4.0},
+        [hz](double t) { return hz * (t < 0.16 ? 1.0 + 0.6 * t : 1.08 - 0.5 * (t - 0.19)); },
+        [](double t) {
+            constexpr Vowel ih{400, 1700, 2500, 1.0, 0.5, 0.2};
+            return t < 0.16 ? Blend(Vowels::kOo, ih, std::min(t / 0.07, 1.0)) : ih;
+        },
+        [&](double t) {
+            // "rib" for the first 0.14 s, a short gap, then "bit".
+            const double rib = Envelope::Bump(t, 0.14, 0.025);
+            const double bit = Envelope::Bump(t - 0.19, 0.09, 0.02);
+            const double roll = rib > 0 ? 0.55 + 0.45 * rattle.Sine(32) : 1.0;
+            return rib * roll + bit;
+        });
 }
 
 Pcm Frog() {
-    Pcm pcm{1, {}};
-    Mix(pcm, Ribbit(611u, 150), 0.005);
-    Mix(pcm, Ribbit(612u, 140), 0.55, 0.9);
-    Fit(pcm, 0.95);
-    return Finish(pcm, 4000);
+    return Finish(Arrange({{Ribbit(611u, 150), 0.005}, {Ribbit(612u, 140), 0.55, 0.9}}, 0.95),
+                  4000);
 }
 
 // Rain: a soft hiss of far-off drops with many near ones pattering on leaves, each a tiny
@@ -120,16 +109,8 @@ Pcm Rain() {
         const double at = noise.Uniform(0.0, kSeconds - 0.05);
         const double hz = 600 * std::pow(8.0, noise.Uniform(0, 1));  // 600 Hz to 4.8 kHz
         const double level = noise.Uniform(0.1, 0.35);
-        Svf leaf;
-        leaf.Set(hz, 6.0);
         Noise tap(623u + static_cast<std::uint32_t>(i));
-        Mix(pcm,
-            Mono(0.03,
-                 [&](double t) {
-                     leaf.Process(tap.Next());
-                     return Envelope::AttackDecay(t, 0.0008, 0.004) * leaf.Band();
-                 }),
-            at, level);
+        Mix(pcm, Tick(tap, hz, 6.0, 0.004), at, level);
     }
     Fit(pcm, kSeconds);
     // The shower comes in rather than starting at once.
@@ -268,11 +249,8 @@ Pcm ShootingStar() {
 }  // namespace
 
 std::vector<Recipe> SoundBoard6() {
-    return {
-        {"sound_6_1", Owl},   {"sound_6_2", Crickets},   {"sound_6_3", Frog},
-        {"sound_6_4", Rain},  {"sound_6_5", Thunder},    {"sound_6_6", Wind},
-        {"sound_6_7", Snore}, {"sound_6_8", WindChimes}, {"sound_6_10", ShootingStar},
-    };
+    return Board(
+        6, {Owl, Crickets, Frog, Rain, Thunder, Wind, Snore, WindChimes, kNoteList, ShootingStar});
 }
 
 }  // namespace Assetc::RecipeBooks
