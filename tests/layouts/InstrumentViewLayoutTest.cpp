@@ -78,29 +78,11 @@ TEST_F(InstrumentLayout, HoldsEveryPieceTheViewTakesByName) {
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE("note button " + std::to_string(i));
         SceneObject* b = view->FindChild("Prefabs/Btn" + std::to_string(i));
-        ASSERT_NE(b, nullptr);
-        auto* up = b->GetComponent<SpriteRenderer>();
-        ASSERT_NE(up, nullptr);
-        EXPECT_NE(b->GetComponent<BoxCollider>(), nullptr);
-        SceneObject* down = b->FindChild("Down");
-        ASSERT_NE(down, nullptr);
-        EXPECT_FALSE(down->activeSelf());
-        auto* pressed = down->GetComponent<SpriteRenderer>();
-        ASSERT_NE(pressed, nullptr);
-        EXPECT_NE(pressed->sprite(), up->sprite());
+        ExpectPushButton(b);
     }
     for (int n = 1; n <= 9; ++n) {
         SCOPED_TRACE("selector " + std::to_string(n));
-        SceneObject* s = view->FindChild("BtnInstrument" + std::to_string(n));
-        ASSERT_NE(s, nullptr);
-        ASSERT_NE(s->GetComponent<UIImage>(), nullptr);
-        EXPECT_TRUE(s->GetComponent<UIImage>()->raycastTarget);
-        EXPECT_NE(s->GetComponent<Button>(), nullptr);
-        SceneObject* ring = s->FindChild("Select");
-        ASSERT_NE(ring, nullptr);
-        EXPECT_FALSE(ring->activeSelf());
-        // The ring must not take the press from its button.
-        EXPECT_FALSE(ring->GetComponent<UIImage>()->raycastTarget);
+        ExpectSelector(view->FindChild("BtnInstrument" + std::to_string(n)));
     }
     for (const char* fx : {"EfcFireworks", "EfcNote1", "EfcNote2", "EfcNote3"})
         EXPECT_NE(view->FindChild(std::string("Effects/") + fx)->GetComponent<ParticleSystem>(),

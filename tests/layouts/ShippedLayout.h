@@ -24,7 +24,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
 
 // A screen's shipped layout, read from the build's data folder with every sprite and skeleton
 // from its sheet's archive, and what the layout tests measure it with.
@@ -59,6 +61,33 @@ inline Box ScreenBoxOfWorld(Engine::Camera* cam, const Box& w) {
     Engine::Vec3 a = cam->WorldToScreenPoint({w.x0, w.y0, 0});
     Engine::Vec3 b = cam->WorldToScreenPoint({w.x1, w.y1, 0});
     return Box{a.x, a.y, b.x, b.y};
+}
+// A scene button as the music activities draw it: its own sprite and collider, and a child
+// "Down" with another sprite, hidden until pressed.
+inline void ExpectPushButton(Engine::SceneObject* b) {
+    ASSERT_NE(b, nullptr);
+    auto* up = b->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(up, nullptr);
+    EXPECT_NE(b->GetComponent<Engine::BoxCollider>(), nullptr);
+    Engine::SceneObject* down = b->FindChild("Down");
+    ASSERT_NE(down, nullptr);
+    EXPECT_FALSE(down->activeSelf());
+    auto* pressed = down->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_NE(pressed->sprite(), up->sprite());
+}
+// A choice button of the UI: a picture that takes presses, and a hidden ring "Select" that must
+// not take the press from its button.
+inline void ExpectSelector(Engine::SceneObject* s) {
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->GetComponent<Engine::UIImage>(), nullptr);
+    EXPECT_TRUE(s->GetComponent<Engine::UIImage>()->raycastTarget);
+    EXPECT_NE(s->GetComponent<Engine::Button>(), nullptr);
+    Engine::SceneObject* ring = s->FindChild("Select");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->activeSelf());
+    ASSERT_NE(ring->GetComponent<Engine::UIImage>(), nullptr);
+    EXPECT_FALSE(ring->GetComponent<Engine::UIImage>()->raycastTarget);
 }
 // A press anywhere on a button's picture finds the button first on the given layers: its middle
 // and a point `in` inside each side of box.

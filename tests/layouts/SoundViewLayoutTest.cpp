@@ -96,15 +96,8 @@ TEST_F(SoundLayout, HoldsEveryPieceTheViewAndTheScenesTakeByName) {
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE("button " + std::to_string(i));
         SceneObject* b = view->FindChild("Prefabs/Btn" + std::to_string(i));
-        ASSERT_NE(b, nullptr);
-        auto* up = b->GetComponent<SpriteRenderer>();
-        ASSERT_NE(up, nullptr);
-        EXPECT_NE(b->GetComponent<BoxCollider>(), nullptr);
-        SceneObject* down = b->FindChild("Down");
-        ASSERT_NE(down, nullptr);
-        EXPECT_FALSE(down->activeSelf());
-        ASSERT_NE(down->GetComponent<SpriteRenderer>(), nullptr);
-        EXPECT_NE(down->GetComponent<SpriteRenderer>()->sprite(), up->sprite());
+        ExpectPushButton(b);
+        if (!b) continue;
         // A picture for every board, each its own; the four spare icons are there, empty.
         std::vector<const Sprite*> icons;
         for (int k = 1; k <= 10; ++k) {
@@ -119,15 +112,7 @@ TEST_F(SoundLayout, HoldsEveryPieceTheViewAndTheScenesTakeByName) {
     }
     for (int n = 1; n <= kBoards; ++n) {
         SCOPED_TRACE("selector " + std::to_string(n));
-        SceneObject* s = view->FindChild("BtnSound" + std::to_string(n));
-        ASSERT_NE(s, nullptr);
-        ASSERT_NE(s->GetComponent<UIImage>(), nullptr);
-        EXPECT_TRUE(s->GetComponent<UIImage>()->raycastTarget);
-        EXPECT_NE(s->GetComponent<Button>(), nullptr);
-        SceneObject* ring = s->FindChild("Select");
-        ASSERT_NE(ring, nullptr);
-        EXPECT_FALSE(ring->activeSelf());
-        EXPECT_FALSE(ring->GetComponent<UIImage>()->raycastTarget);
+        ExpectSelector(view->FindChild("BtnSound" + std::to_string(n)));
     }
     EXPECT_NE(view->FindChild("Effects/EfcFireworks")->GetComponent<ParticleSystem>(), nullptr);
     EXPECT_TRUE(log.lines.empty());
