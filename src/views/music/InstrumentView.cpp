@@ -140,9 +140,7 @@ void InstrumentView::SetSelectInstrument(int val) {
 
 void InstrumentView::BeforeTouchPoll() {
     notes.Poll();
-    isTouched = false;
-    for (TouchEventData& r : touchEvtDatas)
-        r.touchBtn = nullptr;
+    ForgetFingersOnButtons();
 }
 
 // The buttons a finger is on this frame are drawn pressed, all others up (with no finger down or
@@ -152,12 +150,8 @@ void InstrumentView::AfterTouchPoll() {
 }
 
 void InstrumentView::TouchDown(const Engine::Touch& t) {
-    TouchEventData* r = TrackTouch(t);
-    if (!r) return;
-    isTouched = true;
-    r->Reset();
-    r->isTouchUI = OverUI(t);
-    if (r->isTouchUI) return;
+    TouchEventData* r = PressRecord(t);
+    if (!r || r->isTouchUI) return;
     CheckTouchBtn(*r);
     // With the last button forgotten, a press on a button is always an entry: its burst.
     ShowTouchEfc(*r);
@@ -165,9 +159,8 @@ void InstrumentView::TouchDown(const Engine::Touch& t) {
 }
 
 void InstrumentView::TouchMove(const Engine::Touch& t) {
-    TouchEventData* r = TrackTouch(t);
+    TouchEventData* r = MoveRecord(t);
     if (!r) return;
-    isTouched = true;
     if (r->isTouchUI) return;
     CheckTouchBtn(*r);
     if (!r->touchBtn) {

@@ -73,8 +73,6 @@ class InstrumentView : public MusicActivity<InstrumentView, CommonView, Instrume
     static const std::string& StandbyName(int num);
     static const std::string& PoseName(int num);
 
-    // Some finger 0..11 went down or moved this frame.
-    bool isTouched = false;
     int selectInstrumentIndex = 0;
     int standbyNum = 1;
     int poseNum = 1;

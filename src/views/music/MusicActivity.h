@@ -33,6 +33,9 @@ class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
     using TouchEventData = Record;
     using ActivityShell<View, Base, Record, MaxFingerId>::ActivityShell;
 
+    // Some finger the view serves went down or moved this frame.
+    bool isTouched = false;
+
   protected:
     // The number after the first `skip` characters of a name ("Btn8", "BtnSound3"); 0 when
     // there is none.
@@ -50,6 +53,29 @@ class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
             r->touchUIPoint = Manager::UIManager::Instance().SceneToUIWorldPoint(
                 {t.position.x, t.position.y, 0.0f});
         return r;
+    }
+
+    // The common head of a press: the finger's record with its points updated, reset, and told
+    // whether the UI took the finger; null for a finger id the view does not serve.
+    Record* PressRecord(const Engine::Touch& t) {
+        Record* r = TrackTouch(t);
+        if (!r) return nullptr;
+        isTouched = true;
+        r->Reset();
+        r->isTouchUI = this->OverUI(t);
+        return r;
+    }
+    // The common head of a move: the finger's record with its points updated, or null.
+    Record* MoveRecord(const Engine::Touch& t) {
+        Record* r = TrackTouch(t);
+        if (r) isTouched = true;
+        return r;
+    }
+    // Before the poll: no finger seen yet, and none on a button until its event says so.
+    void ForgetFingersOnButtons() {
+        isTouched = false;
+        for (Record& r : this->touchEvtDatas)
+            r.touchBtn = nullptr;
     }
 
     // The button under the finger's scene point, on the touch layer, or none; a record that

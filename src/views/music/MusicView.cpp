@@ -118,10 +118,8 @@ void MusicView::SetMusicVolume(float val) {
 
 void MusicView::BeforeTouchPoll() {
     songs.Poll();
-    isTouched = false;
+    ForgetFingersOnButtons();
     touchBtnCounter = 0;
-    for (TouchEventData& r : touchEvtDatas)
-        r.touchBtn = nullptr;
 }
 
 void MusicView::AfterTouchPoll() {
@@ -150,21 +148,16 @@ void MusicView::AfterTouchPoll() {
 }
 
 void MusicView::TouchDown(const Engine::Touch& t) {
-    TouchEventData* r = TrackTouch(t);
-    if (!r) return;
-    isTouched = true;
-    r->Reset();
-    r->isTouchUI = OverUI(t);
-    if (r->isTouchUI) return;
+    TouchEventData* r = PressRecord(t);
+    if (!r || r->isTouchUI) return;
     CheckTouchBtn(*r);
     UpdateTouchCounter(*r);
     ShowTouchEfc(*r);
 }
 
 void MusicView::TouchMove(const Engine::Touch& t) {
-    TouchEventData* r = TrackTouch(t);
+    TouchEventData* r = MoveRecord(t);
     if (!r) return;
-    isTouched = true;
     if (r->isTouchUI) return;
     CheckTouchBtn(*r);
     UpdateTouchCounter(*r);

@@ -58,8 +58,6 @@ class MusicView
 
     void SetSelectMusic(int val);
 
-    // Some finger 0..5 went down or moved this frame.
-    bool isTouched = false;
     // Finger events this frame that landed on a key.
     int touchBtnCounter = 0;
     bool isPlayMusic = false;

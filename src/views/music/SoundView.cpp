@@ -104,9 +104,7 @@ void SoundView::SetSelectSound(int val) {
 
 void SoundView::BeforeTouchPoll() {
     sounds.Poll();
-    isTouched = false;
-    for (TouchEventData& r : touchEvtDatas)
-        r.touchBtn = nullptr;
+    ForgetFingersOnButtons();
 }
 
 void SoundView::AfterTouchPoll() {
@@ -128,11 +126,8 @@ void SoundView::DrawButtons() {
 }
 
 void SoundView::TouchDown(const Engine::Touch& t) {
-    TouchEventData* r = TrackTouch(t);
+    TouchEventData* r = PressRecord(t);
     if (!r) return;
-    isTouched = true;
-    r->Reset();
-    r->isTouchUI = OverUI(t);
     if (!r->isTouchUI) CheckTouchBtn(*r);
     r->downTouchBtn = r->touchBtn;
     // A press on a button waits for its release; only the scene answers at once.
@@ -140,9 +135,8 @@ void SoundView::TouchDown(const Engine::Touch& t) {
 }
 
 void SoundView::TouchMove(const Engine::Touch& t) {
-    TouchEventData* r = TrackTouch(t);
+    TouchEventData* r = MoveRecord(t);
     if (!r) return;
-    isTouched = true;
     if (r->isTouchUI || r->downTouchBtn) {
         CheckTouchBtn(*r);
         return;

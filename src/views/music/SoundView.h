@@ -85,8 +85,6 @@ class SoundView : public MusicActivity<SoundView, CommonView, SoundTouchEventDat
 
     void SetSelectSound(int val);
 
-    // Some finger 0..11 went down or moved this frame.
-    bool isTouched = false;
     int selectSoundIndex = 0;
 
     Engine::Ref<Engine::Transform> panel;
