@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,17 +51,7 @@ class InstrumentRun : public HeadlessRun {
 
     // Power per bin of the window of samples starting at `from` seconds, Hann windowed.
     static std::vector<double> Power(const std::vector<float>& s, double from) {
-        std::vector<std::complex<double>> buf(kWindow);
-        auto first = static_cast<std::size_t>(from * kRate);
-        for (std::size_t i = 0; i < kWindow && first + i < s.size(); ++i) {
-            double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (kWindow - 1));
-            buf[i] = s[first + i] * w;
-        }
-        TestSupport::Fft(buf);
-        std::vector<double> power(kWindow / 2);
-        for (std::size_t i = 0; i < power.size(); ++i)
-            power[i] = std::norm(buf[i]);
-        return power;
+        return TestSupport::HannPower(s, static_cast<std::size_t>(from * kRate), kWindow);
     }
     // What a note brought: the spectrum just after its onset where it is well above the one just
     // before, in which the notes before it still ring. A partial of those moves a bin or two

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,14 +54,10 @@ class SoundBoardRun : public HeadlessRun {
     static std::vector<double> Envelope(const std::vector<float>& s, double from, double to) {
         std::vector<double> bins(kWindow / 2);
         for (double at = from; at + kWindow / kRate <= to; at += 0.5 * kWindow / kRate) {
-            std::vector<std::complex<double>> buf(kWindow);
-            auto first = static_cast<std::size_t>(at * kRate);
-            for (std::size_t i = 0; i < kWindow && first + i < s.size(); ++i)
-                buf[i] =
-                    s[first + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (kWindow - 1)));
-            TestSupport::Fft(buf);
+            const std::vector<double> power =
+                TestSupport::HannPower(s, static_cast<std::size_t>(at * kRate), kWindow);
             for (std::size_t i = 0; i < bins.size(); ++i)
-                bins[i] += std::norm(buf[i]);
+                bins[i] += power[i];
         }
         std::vector<double> bands;
         for (double centre = 63; centre <= 12600; centre *= std::pow(2.0, 1.0 / 3)) {

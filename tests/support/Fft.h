@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <numbers>
@@ -29,6 +30,22 @@ inline void Fft(std::vector<std::complex<double>>& a) {
             }
         }
     }
+}
+
+// Power per bin (window / 2 of them) of `window` samples from index `first`, Hann windowed;
+// samples past the end count as silence. The window must be a power of two.
+inline std::vector<double> HannPower(const std::vector<float>& s, std::size_t first,
+                                     std::size_t window) {
+    std::vector<std::complex<double>> buf(window);
+    for (std::size_t i = 0; i < window && first + i < s.size(); ++i)
+        buf[i] =
+            s[first + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) /
+                                                 static_cast<double>(window - 1)));
+    Fft(buf);
+    std::vector<double> power(window / 2);
+    for (std::size_t i = 0; i < power.size(); ++i)
+        power[i] = std::norm(buf[i]);
+    return power;
 }
 
 }  // namespace TestSupport
