@@ -7,7 +7,6 @@
 #include "platform/device/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "services/AudioManager.h"
 #include "services/LayerConst.h"
 #include "services/UIManager.h"

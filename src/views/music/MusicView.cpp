@@ -5,7 +5,6 @@
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Button.h"
 #include "services/LayerConst.h"
 #include "utils/KivTransform.h"
 #include "views/anim/ViewAnim.h"

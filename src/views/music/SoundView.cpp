@@ -4,7 +4,6 @@
 
 #include "platform/device/Log.h"
 #include "platform/loop/Time.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "services/AudioManager.h"
 #include "services/LayerConst.h"
