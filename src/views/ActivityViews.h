@@ -35,7 +35,6 @@ class ActivityView : public Base {
         explicit Name(Controller::SceneController* clr) : ActivityView(clr, #Name) {} \
     };
 
-PLINKY_ACTIVITY_VIEW(MusicalGroupView, BaseView)
 PLINKY_ACTIVITY_VIEW(BubbleView, CommonView)
 PLINKY_ACTIVITY_VIEW(FireworksView, BaseView)
 PLINKY_ACTIVITY_VIEW(EggView, CommonView)

@@ -24,6 +24,7 @@
 #include "views/SplashView.h"
 #include "views/music/InstrumentView.h"
 #include "views/music/MusicView.h"
+#include "views/music/MusicalGroupView.h"
 #include "views/music/SoundView.h"
 #include "views/play/BalloonView.h"
 

@@ -156,10 +156,16 @@ class TouchInput {
 
     // The first collider on the touch layer at a world point, in the physics engine's order.
     Engine::BoxCollider* TouchItemAt(Engine::Vec2 point) {
+        return FirstTouchItem(point, [](const Engine::BoxCollider&) { return true; });
+    }
+    // The first collider on the touch layer at a world point that pred accepts, in the physics
+    // engine's order; null when it accepts none.
+    template <class Pred>
+    Engine::BoxCollider* FirstTouchItem(Engine::Vec2 point, Pred pred) {
         constexpr int kMask = 1 << Game::Const::LayerConst::TOUCH_ITEM;
         Engine::Physics2D::RaycastAll(point, {0.0f, 0.0f}, 15.0f, kMask, hits_);
         for (const Engine::RaycastHit2D& hit : hits_)
-            if (hit.collider) return hit.collider;
+            if (hit.collider && pred(*hit.collider)) return hit.collider;
         return nullptr;
     }
 

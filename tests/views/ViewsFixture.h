@@ -40,9 +40,10 @@
 // centre, the curtain with four faces, the menu with a "Null" spacer before its eight buttons,
 // a balloon screen with one stand-in balloon, the song keyboard with dots for keys and scenes,
 // the instruments with dots for buttons and a stand-in player in each holder, and the sound
-// boards with dots for buttons, icons and every part their scenes move; every other activity has
-// no layout). The sounds are tones made here. Archive opens complete one
-// frame after they start, as in a headless run; the event trace of each test is read back.
+// boards with dots for buttons, icons and every part their scenes move, and the band stage with
+// dots for spots, lamps, members and the clock; every other activity has no layout). The sounds are
+// tones made here. Archive opens complete one frame after they start, as in a headless run; the
+// event trace of each test is read back.
 class ViewsFixture : public TestSupport::StartSceneFixture {
   protected:
     using ViewType = Game::Main::Controller::SceneController::ViewType;
@@ -61,13 +62,7 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
         Assetc::Builder::Build({content, out, Root() / name / "work"});
         std::filesystem::create_directories(out / "Resources/Audio");
         auto write = [&](const std::string& clip, float pitch, std::size_t frames) {
-            std::vector<float> tone(frames);
-            for (std::size_t i = 0; i < tone.size(); ++i)
-                tone[i] = 0.3f * std::sin(static_cast<float>(i) * pitch);
-            std::vector<std::uint8_t> ogg = OggTestEncoder::Encode(tone, 1, 48000);
-            std::ofstream(out / "Resources/Audio" / (clip + ".ogg"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(ogg.data()),
-                       static_cast<std::streamsize>(ogg.size()));
+            WriteTone(out / "Resources/Audio" / (clip + ".ogg"), pitch, frames);
         };
         for (const char* clip :
              {"sound_bug_point_1", "sound_bug_point_2", "sound_bug_point_3", "sound_bug_point_4",
@@ -87,7 +82,23 @@ class ViewsFixture : public TestSupport::StartSceneFixture {
             for (int k = 1; k <= 10; ++k)
                 write("sound_ins_" + std::to_string(j) + "_" + std::to_string(k),
                       0.03f + 0.004f * static_cast<float>(k), 4800);
+        // The band's parts: one length, long enough to tell where in its loop each one is.
+        for (int n = 1; n <= 20; ++n)
+            write("music_mg_" + std::to_string(n), 0.01f + 0.002f * static_cast<float>(n),
+                  kBandPartFrames);
         return out;
+    }
+    static constexpr std::size_t kBandPartFrames = 48000 * 2;
+
+    // A mono tone clip of frames samples, sin(i * pitch), as an Ogg file.
+    static void WriteTone(const std::filesystem::path& file, float pitch, std::size_t frames) {
+        std::vector<float> tone(frames);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.3f * std::sin(static_cast<float>(i) * pitch);
+        std::vector<std::uint8_t> ogg = OggTestEncoder::Encode(tone, 1, 48000);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(ogg.data()),
+                   static_cast<std::streamsize>(ogg.size()));
     }
 
     // A copy of the fixture content with one layout edited, for tests of broken layouts.
