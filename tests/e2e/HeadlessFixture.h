@@ -101,7 +101,6 @@ inline std::vector<float> LeftChannel(const fs::path& wav, std::size_t& frames) 
     return left;
 }
 
-// The root mean square of samples between two times in seconds (48 kHz).
 // The middle of a layout's top-level child anchored top centre (a selector), in the scene
 // camera's world, from the layout's source in content/layouts/: the canvas is 1080 units high,
 // the camera 10.24, so such a point lands at the same world point on every screen. False when the
@@ -125,6 +124,7 @@ inline bool TopCentreWorldPoint(const std::string& layout, const std::string& ch
     return false;
 }
 
+// The root mean square of samples between two times in seconds (48 kHz).
 inline double Rms(const std::vector<float>& s, double from, double to) {
     auto a = static_cast<std::size_t>(from * 48000), b = static_cast<std::size_t>(to * 48000);
     double sum = 0;
