@@ -41,11 +41,11 @@ class MixerVoice {
     void CaptureTail();
     void AddTail(float* stereoOut, int frames);
     void AddSpan(float* stereoOut, int frames);
-    void AddRamped(float* stereoOut, const float* in, int frames);
-    void AddConstant(float* stereoOut, const float* in, int frames) const;
+    void AddRamped(float* stereoOut, const std::int16_t* in, int frames);
+    void AddConstant(float* stereoOut, const std::int16_t* in, int frames) const;
     void Clear();
 
-    const float* samples_ = nullptr;
+    const std::int16_t* samples_ = nullptr;
     std::uint64_t frames_ = 0;
     std::uint64_t position_ = 0;
     int channels_ = 1;
