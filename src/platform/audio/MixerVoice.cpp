@@ -14,10 +14,27 @@ void MixerVoice::Start(const AudioClip* clip, std::uint64_t frame, bool loop, fl
     position_ = frame;
     loop_ = loop;
     playing_ = frames_ > 0;
+    FadeIn(volume);
+}
+
+void MixerVoice::SetPosition(std::uint64_t frame) {
+    if (!playing_ || unheard_) {
+        position_ = frame;
+        return;
+    }
+    const bool wraps = loop_ && frames_ > 0;
+    if ((wraps ? frame % frames_ : frame) == (wraps ? position_ % frames_ : position_)) return;
+    CaptureTail();
+    position_ = frame;
+    FadeIn(target_);
+}
+
+void MixerVoice::FadeIn(float volume) {
     gain_ = 0.0f;
     target_ = volume;
     step_ = volume / kFadeFrames;
     rampLeft_ = kFadeFrames;
+    unheard_ = true;
 }
 
 void MixerVoice::Stop() {
@@ -40,6 +57,7 @@ void MixerVoice::SetVolume(float volume) {
 }
 
 void MixerVoice::MixInto(float* stereoOut, int frames) {
+    unheard_ = false;
     AddTail(stereoOut, frames);
     int done = 0;
     while (done < frames && WrapOrEnd()) {
