@@ -43,15 +43,24 @@ class AudioSourceTest : public ::testing::Test {
     TestSupport::TestEngine engine;
 };
 
-TEST_F(AudioSourceTest, SetTimeWhilePlayingJumpsToThatExactSample) {
+// The jump is a step of almost half full scale; the fade turns it into a glide, and the new place
+// is then heard at full level from its exact sample.
+TEST_F(AudioSourceTest, SetTimeWhilePlayingFadesOverToThatExactSample) {
     auto clip = Ramp(4800, 2);
     AudioSource* s = NewSource(clip);
     s->Play();
-    MixFrames(mixer, 256);
+    std::vector<float> before = MixFrames(mixer, 256);
     s->SetTime(0.05);
     EXPECT_DOUBLE_EQ(s->time(), 0.05);  // before any mixing
     std::vector<float> out = MixFrames(mixer, 256);
-    for (std::size_t i = 0; i < 256; ++i)
+    for (int ch = 0; ch < 2; ++ch) {
+        float previous = before[2 * 255 + ch];
+        for (std::size_t i = 0; i < kFade; ++i) {
+            ASSERT_LE(std::fabs(out[2 * i + ch] - previous), 3.0f / kFade) << i;
+            previous = out[2 * i + ch];
+        }
+    }
+    for (std::size_t i = kFade; i < 256; ++i)
         for (int ch = 0; ch < 2; ++ch)
             ASSERT_EQ(out[2 * i + ch], ClipSample(*clip, 2400 + i, ch)) << i;
     EXPECT_DOUBLE_EQ(s->time(), (2400.0 + 256.0) / 48000.0);

@@ -34,11 +34,11 @@ std::shared_ptr<const AudioClip> Tone(double hz, std::size_t frames, int channel
 
 // The three clips a case plays: a 440 Hz tone, a 97 Hz one, and a 480 Hz one that is ten whole
 // periods long, so it loops seamlessly and its loop point sits on a peak.
-enum ClipId { k440, k97, kLoop480, kNone };
+enum ClipId { k440, k97, kLoop480, kNone, kSeek };
 
 struct Action {
     int at;        // output frame
-    ClipId clip;   // kNone stops the voice
+    ClipId clip;   // kNone stops the voice, kSeek moves it to `from` in the clip it plays
     int from = 0;  // clip frame to start at
     bool loop = false;
 };
@@ -60,8 +60,9 @@ std::vector<float> Instant(const FadeCase& c,
     auto next = c.actions.begin();
     for (int f = 0; f < c.length; ++f) {
         for (; next != c.actions.end() && next->at == f; ++next) {
-            clip = next->clip == kNone ? nullptr : clips[next->clip].get();
             position = static_cast<std::size_t>(next->from);
+            if (next->clip == kSeek) continue;
+            clip = next->clip == kNone ? nullptr : clips[next->clip].get();
             loop = next->loop;
         }
         if (!clip) continue;
@@ -104,7 +105,8 @@ float OwnStep(const AudioClip& clip, int channel) {
 
 class MixerFadeTest : public ::testing::TestWithParam<FadeCase> {};
 
-// Starts, stops and steals land mid-swing, where an instant switch jumps by most of full scale.
+// Starts, stops, steals and seeks land mid-swing, where an instant switch jumps by most of full
+// scale.
 TEST_P(MixerFadeTest, NoClickAndFullLevelOnceTheFadeIsOver) {
     const FadeCase& c = GetParam();
     // A linear fade adds at most one full scale per fade length to each step, for each sound
@@ -126,6 +128,8 @@ TEST_P(MixerFadeTest, NoClickAndFullLevelOnceTheFadeIsOver) {
                 for (; next != c.actions.end() && next->at == done; ++next) {
                     if (next->clip == kNone)
                         mixer.Stop(v);
+                    else if (next->clip == kSeek)
+                        mixer.SetPosition(v, static_cast<std::uint64_t>(next->from));
                     else
                         mixer.Start(v, clips[next->clip], static_cast<std::uint64_t>(next->from),
                                     next->loop, 1.0f);
@@ -139,7 +143,7 @@ TEST_P(MixerFadeTest, NoClickAndFullLevelOnceTheFadeIsOver) {
             for (int ch = 0; ch < 2; ++ch) {
                 float own = 0.0f;
                 for (const Action& a : c.actions)
-                    if (a.clip != kNone) own = std::max(own, OwnStep(*clips[a.clip], ch));
+                    if (a.clip < kNone) own = std::max(own, OwnStep(*clips[a.clip], ch));
                 ASSERT_GT(LargestStep(instant, ch), own + 0.5f) << "the case must click unfaded";
                 int where = -1;
                 float step = LargestStep(out, ch, &where);
@@ -160,7 +164,9 @@ TEST_P(MixerFadeTest, NoClickAndFullLevelOnceTheFadeIsOver) {
 }
 
 // Each switch jumps by about full scale or more: the 440 Hz tone is at -1 at frame 600 and near
-// it at frame 55, the 97 Hz tone at -1 at frame 248, and the loop at +1 at its frames 0 and 900.
+// it at frame 55, the 97 Hz tone at -1 at frame 248, and the loop at +1 at its frames 0 and 900
+// and at -1 at its frame 950; the 440 Hz tone is at +1 at frame 545. A seek moves the sounding
+// clip, keeping its loop.
 INSTANTIATE_TEST_SUITE_P(
     Moments, MixerFadeTest,
     ::testing::Values(
@@ -171,7 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
         FadeCase{"Steal", {{0, k440}, {600, k97, 0}}, 1400},
         FadeCase{"RestartTheSameClip", {{0, k440}, {600, k440, 0}}, 1400},
         FadeCase{"StealAgainMidFade", {{0, k440}, {600, k97, 0}, {660, k440, 0}}, 1400},
-        FadeCase{"StealALoopAcrossItsLoopPoint", {{0, kLoop480, 0, true}, {1900, k97, 248}}, 2600}),
+        FadeCase{"StealALoopAcrossItsLoopPoint", {{0, kLoop480, 0, true}, {1900, k97, 248}}, 2600},
+        FadeCase{"SeekBack", {{0, k440}, {600, kSeek, 0}}, 1400},
+        FadeCase{"SeekDuringTheFadeIn", {{0, k440, 0}, {40, kSeek, 545}}, 800},
+        FadeCase{"SeekDuringASteal", {{0, k440}, {600, k97, 0}, {660, kSeek, 248}}, 1400},
+        FadeCase{"SeekTwiceInOneBlock", {{0, k440}, {600, kSeek, 300}, {600, kSeek, 0}}, 1400},
+        FadeCase{"SeekPastTheEndEndsIt", {{0, k440}, {600, kSeek, 48000}}, 1400},
+        FadeCase{"SeekALoopPastItsEndWraps",
+                 {{0, kLoop480, 0, true}, {1950, kSeek, 2000}, {2400, kSeek, 9000}},
+                 3200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "audio/MixerTestClips.h"
@@ -90,6 +92,62 @@ TEST(Mixer, VolumeChangeGlidesOverOneBlockThenHolds) {
         ASSERT_FLOAT_EQ(out[2 * i], 0.25f) << i;
 }
 
+// A seek fades over like a steal, at the volume and looping the voice had.
+TEST(Mixer, SeekKeepsVolumeAndLoop) {
+    Mixer mixer;
+    auto clip = Ramp(1000, 2);
+    int v = mixer.AcquireVoice();
+    mixer.Start(v, clip, 0, true, 0.5f);
+    MixFrames(mixer, 256);
+    mixer.SetPosition(v, 900);
+    std::vector<float> out = MixFrames(mixer, 1200, 100);
+    for (std::size_t i = MixerVoice::kFadeFrames; i < 1200; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ(out[2 * i + ch], 0.5f * ClipSample(*clip, (900 + i) % 1000, ch))
+                << "frame " << i << " channel " << ch;
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    EXPECT_EQ(mixer.Position(v), 100u);
+}
+
+// Seeks that must leave the sound exactly as it would be without them: to where the voice
+// already is, or before anything of the voice has been heard.
+struct UnheardSeekCase {
+    const char* name;
+    bool loop;
+    int mixedFirst;               // frames mixed before the seek
+    std::uint64_t seekTo;         // on a voice started at 0
+    int seeks;                    // the same seek this many times in a row, as a burst would
+    std::uint64_t referenceFrom;  // where a voice that never seeks starts instead
+    friend void PrintTo(const UnheardSeekCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MixerUnheardSeekTest : public ::testing::TestWithParam<UnheardSeekCase> {};
+
+TEST_P(MixerUnheardSeekTest, SoundsTheSameAsNoSeek) {
+    const UnheardSeekCase& c = GetParam();
+    auto clip = Ramp(1000, 2);
+    Mixer seeked, reference;
+    int a = seeked.AcquireVoice();
+    int b = reference.AcquireVoice();
+    seeked.Start(a, clip, 0, c.loop, 0.7f);
+    reference.Start(b, clip, c.referenceFrom, c.loop, 0.7f);
+    std::vector<float> before = MixFrames(seeked, c.mixedFirst);
+    EXPECT_EQ(before, MixFrames(reference, c.mixedFirst));
+    for (int i = 0; i < c.seeks; ++i)
+        seeked.SetPosition(a, c.seekTo);
+    std::vector<float> out = MixFrames(seeked, 600);
+    std::vector<float> expected = MixFrames(reference, 600);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixerUnheardSeekTest,
+    ::testing::Values(UnheardSeekCase{"WhereItIs", false, 300, 300, 1, 0},
+                      UnheardSeekCase{"WhereALoopIsNextTime", true, 300, 1300, 1, 0},
+                      UnheardSeekCase{"BeforeTheFirstBlock", false, 0, 55, 3, 55}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Mixer, ReportsWhatWasAskedUntilTheAudioThreadHasSeenIt) {
     Mixer mixer;
     int v = mixer.AcquireVoice();
@@ -123,8 +181,11 @@ TEST(Mixer, CommandsBeyondTheRingWaitInOrder) {
     }
     // 5000 commands take five blocks of 1024; the fifth and the five after each play a frame.
     EXPECT_EQ(mixer.Position(v), 4999u + 6u);
-    std::vector<float> out = MixFrames(mixer, 1);
-    EXPECT_EQ(out[0], ClipSample(*clip, 5005, 0));
+    // Each seek fades over, so the sample is checked once the last fade, begun six frames ago,
+    // is over.
+    const int fadeLeft = MixerVoice::kFadeFrames - 6;
+    std::vector<float> out = MixFrames(mixer, fadeLeft + 1);
+    EXPECT_EQ(out[2 * fadeLeft], ClipSample(*clip, 5005 + fadeLeft, 0));
 }
 
 TEST(Mixer, VoicesBeyondCapacityAreRefusedAndLoggedOnce) {

@@ -44,8 +44,8 @@ inline std::shared_ptr<const Engine::AudioClip> Constant(std::size_t frames, flo
 
 // The expected stereo sample of clip at frame, channel 0 or 1.
 inline float ClipSample(const Engine::AudioClip& clip, std::size_t frame, int channel) {
-    return clip.samples()[frame * static_cast<std::size_t>(clip.channels()) +
-                          (clip.channels() == 2 ? static_cast<std::size_t>(channel) : 0)];
+    return clip.sample(frame * static_cast<std::size_t>(clip.channels()) +
+                       (clip.channels() == 2 ? static_cast<std::size_t>(channel) : 0));
 }
 
 // Mixes frames stereo frames in calls of block frames each.

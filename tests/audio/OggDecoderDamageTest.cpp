@@ -135,8 +135,8 @@ TEST(OggDecoderDamageTest, SilentStreamDecodesWhenItsLengthIsHonest) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_EQ(clip->frames(), 48000u);
-    for (float s : clip->samples())
-        ASSERT_EQ(s, 0.0f);
+    for (std::int16_t s : clip->samples())
+        ASSERT_EQ(s, 0);
 }
 
 TEST(OggDecoderDamageTest, StreamClaimingHoursIsRefusedBeforeDecoding) {

@@ -31,8 +31,8 @@ double CorrelationWithTone(const AudioClip& clip, int channel, double hz) {
     for (std::size_t i = 0; i < clip.frames(); ++i) {
         const double tone =
             std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / AudioClip::kSampleRate);
-        const double s = clip.samples()[i * static_cast<std::size_t>(clip.channels()) +
-                                        static_cast<std::size_t>(channel)];
+        const double s = clip.sample(i * static_cast<std::size_t>(clip.channels()) +
+                                     static_cast<std::size_t>(channel));
         dot += s * tone;
         clipEnergy += s * s;
         toneEnergy += tone * tone;

@@ -57,7 +57,8 @@ class Mixer {
     void SetLoop(int voice, bool loop);
     // 0..1; the audio thread glides to it over one block.
     void SetVolume(int voice, float volume);
-    // Jumps there at the next block.
+    // Jumps there at the next block; a sounding voice fades over from where it was, as a steal
+    // does, so the jump never clicks.
     void SetPosition(int voice, std::uint64_t frame);
 
     // What the audio thread last published, or what was just asked for if it has not seen the

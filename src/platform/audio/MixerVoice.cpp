@@ -14,10 +14,27 @@ void MixerVoice::Start(const AudioClip* clip, std::uint64_t frame, bool loop, fl
     position_ = frame;
     loop_ = loop;
     playing_ = frames_ > 0;
+    FadeIn(volume);
+}
+
+void MixerVoice::SetPosition(std::uint64_t frame) {
+    if (!playing_ || unheard_) {
+        position_ = frame;
+        return;
+    }
+    const bool wraps = loop_ && frames_ > 0;
+    if ((wraps ? frame % frames_ : frame) == (wraps ? position_ % frames_ : position_)) return;
+    CaptureTail();
+    position_ = frame;
+    FadeIn(target_);
+}
+
+void MixerVoice::FadeIn(float volume) {
     gain_ = 0.0f;
     target_ = volume;
     step_ = volume / kFadeFrames;
     rampLeft_ = kFadeFrames;
+    unheard_ = true;
 }
 
 void MixerVoice::Stop() {
@@ -40,6 +57,7 @@ void MixerVoice::SetVolume(float volume) {
 }
 
 void MixerVoice::MixInto(float* stereoOut, int frames) {
+    unheard_ = false;
     AddTail(stereoOut, frames);
     int done = 0;
     while (done < frames && WrapOrEnd()) {
@@ -85,9 +103,10 @@ void MixerVoice::CaptureTail() {
         }
         if (rampLeft > 0) gain = --rampLeft == 0 ? target_ : gain + step_;
         const float g = gain * static_cast<float>(kFadeFrames - 1 - i) / kFadeFrames;
-        const float* in = samples_ + position * static_cast<std::uint64_t>(channels_);
-        tail_[2 * i] += in[0] * g;
-        tail_[2 * i + 1] += in[channels_ - 1] * g;
+        const std::int16_t* in = samples_ + position * static_cast<std::uint64_t>(channels_);
+        const float scaled = g * AudioClip::kSampleScale;
+        tail_[2 * i] += static_cast<float>(in[0]) * scaled;
+        tail_[2 * i + 1] += static_cast<float>(in[channels_ - 1]) * scaled;
         ++position;
     }
     tailLeft_ = std::max(tailLeft_, i);
@@ -104,17 +123,20 @@ void MixerVoice::AddTail(float* stereoOut, int frames) {
 }
 
 void MixerVoice::AddSpan(float* stereoOut, int frames) {
-    const float* in = samples_ + position_ * static_cast<std::uint64_t>(channels_);
+    const std::int16_t* in = samples_ + position_ * static_cast<std::uint64_t>(channels_);
     int ramped = std::min(frames, rampLeft_);
     AddRamped(stereoOut, in, ramped);
     AddConstant(stereoOut + 2 * ramped, in + ramped * channels_, frames - ramped);
 }
 
-void MixerVoice::AddRamped(float* stereoOut, const float* in, int frames) {
+// Here and below the gain is folded into the 16-bit scale, one multiply per sample; the scale is
+// a power of two, so the result is what scaling first and then applying the gain would give.
+void MixerVoice::AddRamped(float* stereoOut, const std::int16_t* in, int frames) {
     for (int i = 0; i < frames; ++i) {
         gain_ += step_;
-        float l = in[i * channels_] * gain_;
-        float r = channels_ == 2 ? in[i * 2 + 1] * gain_ : l;
+        const float g = gain_ * AudioClip::kSampleScale;
+        float l = static_cast<float>(in[i * channels_]) * g;
+        float r = channels_ == 2 ? static_cast<float>(in[i * 2 + 1]) * g : l;
         stereoOut[2 * i] += l;
         stereoOut[2 * i + 1] += r;
     }
@@ -122,16 +144,32 @@ void MixerVoice::AddRamped(float* stereoOut, const float* in, int frames) {
     if (frames > 0 && rampLeft_ == 0) gain_ = target_;  // no drift from summed steps
 }
 
-// The common case, kept branch-free inside the loops so they vectorise.
-void MixerVoice::AddConstant(float* stereoOut, const float* in, int frames) const {
-    const float g = gain_;
+// The common case, kept branch-free inside the loops so they vectorise. They go a fixed kLanes
+// samples at a time, since at -O2 the compiler vectorises a loop only when its count is known to
+// fill whole vectors; the few samples left over take a plain loop.
+void MixerVoice::AddConstant(float* stereoOut, const std::int16_t* in, int frames) const {
+    constexpr int kLanes = 8;
+    const float g = gain_ * AudioClip::kSampleScale;
     if (channels_ == 2) {
-        for (int i = 0; i < 2 * frames; ++i)
-            stereoOut[i] += in[i] * g;
+        const int n = 2 * frames;
+        int i = 0;
+        for (; i + kLanes <= n; i += kLanes)
+            for (int k = 0; k < kLanes; ++k)
+                stereoOut[i + k] += static_cast<float>(in[i + k]) * g;
+        for (; i < n; ++i)
+            stereoOut[i] += static_cast<float>(in[i]) * g;
         return;
     }
-    for (int i = 0; i < frames; ++i) {
-        float s = in[i] * g;  // mono sits in the centre, at full level on both sides
+    // Mono sits in the centre, at full level on both sides.
+    int i = 0;
+    for (; i + kLanes <= frames; i += kLanes)
+        for (int k = 0; k < kLanes; ++k) {
+            const float s = static_cast<float>(in[i + k]) * g;
+            stereoOut[2 * (i + k)] += s;
+            stereoOut[2 * (i + k) + 1] += s;
+        }
+    for (; i < frames; ++i) {
+        const float s = static_cast<float>(in[i]) * g;
         stereoOut[2 * i] += s;
         stereoOut[2 * i + 1] += s;
     }

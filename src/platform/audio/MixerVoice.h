@@ -25,8 +25,10 @@ class MixerVoice {
     void Stop();
     void SetLoop(bool loop) { loop_ = loop; }
     void SetVolume(float volume);
-    // Takes effect at the next block; past the end it wraps (looping) or ends the voice.
-    void SetPosition(std::uint64_t frame) { position_ = frame; }
+    // Takes effect at the next block; past the end it wraps (looping) or ends the voice. A voice
+    // that is sounding fades from the old place to the new one as a steal does, at the same
+    // volume and looping as before; the place it is already at changes nothing.
+    void SetPosition(std::uint64_t frame);
 
     // Adds frames of stereo output to out. A voice that reaches the end without looping stops.
     void MixInto(float* stereoOut, int frames);
@@ -41,11 +43,12 @@ class MixerVoice {
     void CaptureTail();
     void AddTail(float* stereoOut, int frames);
     void AddSpan(float* stereoOut, int frames);
-    void AddRamped(float* stereoOut, const float* in, int frames);
-    void AddConstant(float* stereoOut, const float* in, int frames) const;
+    void AddRamped(float* stereoOut, const std::int16_t* in, int frames);
+    void AddConstant(float* stereoOut, const std::int16_t* in, int frames) const;
+    void FadeIn(float volume);
     void Clear();
 
-    const float* samples_ = nullptr;
+    const std::int16_t* samples_ = nullptr;
     std::uint64_t frames_ = 0;
     std::uint64_t position_ = 0;
     int channels_ = 1;
@@ -55,6 +58,10 @@ class MixerVoice {
     float target_ = 1.0f;
     float step_ = 0.0f;
     int rampLeft_ = 0;
+    // Started or moved since the last block, so nothing of where it is now has been heard yet: a
+    // second move before the next block (a start then a seek, or many seeks in a row) only moves
+    // it, instead of piling fade-outs of sound nobody heard on top of each other.
+    bool unheard_ = false;
     // Audio thread only, like the rest of the voice. The fade-out of what was stopped or stolen,
     // rendered when it was (stereo, gain and fade applied), so the clip is never read after the
     // command that let go of it.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/audio/Resampler.h"
@@ -168,14 +169,25 @@ std::int64_t MaxFrames(int channels, long rate) {
     return rate >= AudioClip::kSampleRate ? frames : frames * rate / AudioClip::kSampleRate;
 }
 
+// As the clip keeps it, or as float for the resampler.
+template <typename Sample>
+Sample Store(float s) {
+    if constexpr (std::is_same_v<Sample, float>)
+        return s;
+    else
+        return AudioClip::Quantise(s);
+}
+
 // Every sample of the stream, interleaved, read a chunk at a time; empty with `error` set on a
 // decoding error or when the stream runs past maxFrames. Room for the claimed length is made up
-// front (it is within maxFrames), so an honest stream is decoded without a reallocation.
-std::vector<float> DecodeAll(OggVorbis_File& vorbis, int channels, std::int64_t claimedFrames,
-                             std::int64_t maxFrames, std::string& error) {
+// front (it is within maxFrames), so an honest stream is decoded without a reallocation. A stream
+// at the mixer's rate is decoded straight to 16 bits, so a long song never exists as float.
+template <typename Sample>
+std::vector<Sample> DecodeAll(OggVorbis_File& vorbis, int channels, std::int64_t claimedFrames,
+                              std::int64_t maxFrames, std::string& error) {
     const auto width = static_cast<std::size_t>(channels);
     const auto maxSamples = static_cast<std::size_t>(maxFrames) * width;
-    std::vector<float> samples;
+    std::vector<Sample> samples;
     if (claimedFrames > 0) samples.reserve(static_cast<std::size_t>(claimedFrames) * width);
     for (;;) {
         float** pcm = nullptr;
@@ -195,13 +207,14 @@ std::vector<float> DecodeAll(OggVorbis_File& vorbis, int channels, std::int64_t 
         if (needed > samples.capacity())
             samples.reserve(std::min(std::max(needed, 2 * samples.capacity()), maxSamples));
         samples.resize(needed);
-        float* out = samples.data() + at;
+        Sample* out = samples.data() + at;
         if (width == 1) {
-            std::memcpy(out, pcm[0], static_cast<std::size_t>(frames) * sizeof(float));
+            for (long i = 0; i < frames; ++i)
+                out[i] = Store<Sample>(pcm[0][i]);
         } else {
             for (long i = 0; i < frames; ++i) {
-                out[2 * i] = pcm[0][i];
-                out[2 * i + 1] = pcm[1][i];
+                out[2 * i] = Store<Sample>(pcm[0][i]);
+                out[2 * i + 1] = Store<Sample>(pcm[1][i]);
             }
         }
     }
@@ -261,16 +274,24 @@ std::shared_ptr<const AudioClip> OggDecoder::Decode(std::span<const std::uint8_t
         return nullptr;
     }
 
-    std::vector<float> samples = DecodeAll(vorbis, channels, claimed, maxFrames, error);
+    if (rate == AudioClip::kSampleRate) {
+        auto pcm = DecodeAll<std::int16_t>(vorbis, channels, claimed, maxFrames, error);
+        if (!error.empty()) return nullptr;
+        if (pcm.empty()) {
+            error = "no samples";
+            return nullptr;
+        }
+        return AudioClip::FromPcm16(name, channels, std::move(pcm));
+    }
+    auto samples = DecodeAll<float>(vorbis, channels, claimed, maxFrames, error);
     if (!error.empty()) return nullptr;
     if (samples.empty()) {
         error = "no samples";
         return nullptr;
     }
-    if (rate != AudioClip::kSampleRate)
-        samples =
-            Resampler::Resample(samples, channels, static_cast<int>(rate), AudioClip::kSampleRate);
-    return AudioClip::FromSamples(name, channels, std::move(samples));
+    samples =
+        Resampler::Resample(samples, channels, static_cast<int>(rate), AudioClip::kSampleRate);
+    return AudioClip::FromSamples(name, channels, samples);
 }
 
 std::shared_ptr<const AudioClip> OggDecoder::Decode(std::span<const std::uint8_t> bytes,
