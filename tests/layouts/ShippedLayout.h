@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "components/BehaviourComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/SkeletonAsset.h"
 #include "platform/assets/Archive.h"
@@ -163,8 +164,10 @@ class ShippedLayout : public ::testing::Test {
         const char* bin = std::getenv("PLINKY_BIN");
         if (!bin) GTEST_SKIP() << "PLINKY_BIN is set by CTest";
         data_ = std::filesystem::path(bin).parent_path().parent_path() / "data";
-        // Skeletal figures are components, as the app registers them at start-up.
+        // Skeletal figures and the behaviour components are components, as the app registers
+        // them at start-up.
         Engine::RegisterAnimComponents(Engine::ComponentRegistry::Shared());
+        BasicScript::Component::RegisterBehaviourComponents(Engine::ComponentRegistry::Shared());
     }
 
     // Builds layout `view` (its asset name, as "instrumentview") in the current scene.
