@@ -62,11 +62,17 @@ TEST_F(Screens, StartShowsTheSplashThenTheCurtainBringsTheMenu) {
         EXPECT_NE(l["level"], "error") << l.dump();
 }
 
-// The band has no screen yet: its button leads back to the menu, never to a stuck curtain.
+// The centred button is the band's; with its screen missing from the data folder the button
+// leads back to the menu, never to a stuck curtain.
 TEST_F(Screens, ATapOnTheCentredButtonStartsTheChangeAndAMissingScreenFallsBackToTheMenu) {
+    fs::path data = dir_ / "data";
+    fs::copy(fs::path(bin_).parent_path().parent_path() / "data", data,
+             fs::copy_options::recursive);
+    fs::remove(data / "prefabs/ui/musicalgroupview");
     fs::path script = dir_ / "tap.script";
     std::ofstream(script) << "at 4.0 down 0 0.5 0.565\nat 4.05 up 0 0.5 0.565\n";
-    auto lines = Run("--view main --seconds 9 --script '" + script.string() + "'");
+    auto lines = Run("--view main --seconds 9 --data '" + data.string() + "' --script '" +
+                     script.string() + "'");
     auto flow = Flow(lines);
     // The hidden curtain reports each time it is shown again.
     std::vector<std::string> expected = {"curtain:appearing",
