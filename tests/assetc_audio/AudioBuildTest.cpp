@@ -32,6 +32,7 @@ struct Expected {
     double minSeconds = 0.1, maxSeconds = 3.0;
     bool note = false;    // an instrument note: sounds the moment it is tapped
     bool bright = false;  // a cymbal or hi-hat, bright by nature
+    double lufs = 0;      // a loudness of its own; 0 for its kind's common one
 };
 
 constexpr int kInstruments = 9;
@@ -100,7 +101,7 @@ void ExpectLevel(const ClipProbe::Levels& l, double seconds, const Expected& e) 
         EXPECT_TRUE(std::fabs(l.truePeak + 3.0) <= 1.0 || std::fabs(l.blockLufs + 16.0) <= 1.0)
             << l.truePeak << " dBTP, " << l.blockLufs << " LUFS in one block";
     } else {
-        EXPECT_NEAR(l.lufs, e.song ? -18.0 : -16.0, 1.0);
+        EXPECT_NEAR(l.lufs, e.lufs != 0 ? e.lufs : e.song ? -18.0 : -16.0, 1.0);
     }
 }
 
@@ -374,6 +375,18 @@ TEST(AudioBuild, NotesAreMonoWithTheirReleaseAndLoopsAreStereoBarsLong) {
     ExpectLevel(groove.MeasureLevels(), groove.Seconds(), {"groove", true, true});
     ExpectSeamless(groove);
     EXPECT_TRUE(std::filesystem::exists(out.path / "work" / "groove.wav"));
+
+    // The same loop with a loudness of its own comes out at that loudness, still seamless.
+    TempFolder quietContent, quietOut;
+    std::string quiet = kGroove;
+    quiet.replace(quiet.find("name groove"), 11, "name hush\nloudness -24");
+    WriteFile(quietContent / "hush.notes", quiet);
+    Build(quietContent.path, quietOut);
+    ClipProbe hush;
+    ASSERT_TRUE(ClipProbe::Load(quietOut.path / "Audio" / "hush.ogg", hush));
+    EXPECT_EQ(hush.Frames(), groove.Frames());
+    EXPECT_NEAR(hush.MeasureLevels().lufs, -24.0, 0.3);
+    ExpectSeamless(hush);
 }
 
 TEST(AudioBuild, BrokenSourcesFailNamingTheFileAndWriteNothing) {
