@@ -37,6 +37,15 @@ struct Expected {
 
 constexpr int kInstruments = 9;
 constexpr int kDrums = 7;  // the instrument whose notes are drums and cymbals
+// The band's loops play up to five at once from one shared position: one length for all, and
+// quieter than a song so that five together stay clear of the master limiter.
+constexpr int kBandParts = 20;
+constexpr double kBandLufs = -21.0;
+constexpr std::size_t kBandFrames = 4 * 4 * 60 * 48000 / 100;  // four bars of 4/4 at 100 bpm
+
+std::string BandName(int part) {
+    return "music_mg_" + std::to_string(part);
+}
 
 std::string NoteName(int instrument, int note) {
     return "sound_ins_" + std::to_string(instrument) + "_" + std::to_string(note);
@@ -49,6 +58,8 @@ std::vector<Expected> AppClips() {
     // each runs long enough not to come round again every few presses.
     for (int i = 1; i <= 6; ++i)
         clips.push_back({"music_music_" + std::to_string(i), true, true, 40.0, 90.0});
+    for (int i = 1; i <= kBandParts; ++i)
+        clips.push_back({BandName(i), true, true, 9.5, 9.7, false, false, kBandLufs});
     const char* effects[] = {"sound_touch",        "sound_egg_break",       "sound_egg_create",
                              "sound_hen",          "sound_bubble_break",    "sound_duck",
                              "sound_balloon_full", "sound_balloon_explode", "sound_fireworks_fire"};
@@ -153,6 +164,26 @@ void ExpectInstrumentNotesRise(const std::filesystem::path& audio) {
     }
 }
 
+// Any of the band's parts may play with any others from the same position, so they must come
+// round together and stand at one loudness: none drowns the rest.
+void ExpectBandPlaysInStep(const std::filesystem::path& audio) {
+    double quietest = 0, loudest = -100;
+    for (int i = 1; i <= kBandParts; ++i) {
+        SCOPED_TRACE(BandName(i));
+        ClipProbe clip;
+        if (!ClipProbe::Load(audio / (BandName(i) + ".ogg"), clip)) {
+            ADD_FAILURE() << "missing or unreadable";
+            continue;
+        }
+        EXPECT_EQ(clip.Frames(), kBandFrames);
+        const double lufs = clip.MeasureLevels().lufs;
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+    }
+    std::printf("    band loops: %.2f to %.2f LUFS\n", quietest, loudest);
+    EXPECT_LE(loudest - quietest, 0.6);
+}
+
 TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
     TempFolder dir;
     Build(ContentAudio(), dir);
@@ -194,6 +225,7 @@ TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
         if (pictures) clip.WriteSpectrogram(std::filesystem::path(pictures) / (e.name + ".png"));
     }
     ExpectInstrumentNotesRise(dir.path / "Audio");
+    ExpectBandPlaysInStep(dir.path / "Audio");
 }
 
 // Upward zero crossings per second between `from` and `to`: the pitch of a clip whose
