@@ -32,10 +32,20 @@ struct Expected {
     double minSeconds = 0.1, maxSeconds = 3.0;
     bool note = false;    // an instrument note: sounds the moment it is tapped
     bool bright = false;  // a cymbal or hi-hat, bright by nature
+    double lufs = 0;      // a loudness of its own; 0 for its kind's common one
 };
 
 constexpr int kInstruments = 9;
 constexpr int kDrums = 7;  // the instrument whose notes are drums and cymbals
+// The band's loops play up to five at once from one shared position: one length for all, and
+// quieter than a song so that five together stay clear of the master limiter.
+constexpr int kBandParts = 20;
+constexpr double kBandLufs = -21.0;
+constexpr std::size_t kBandFrames = 4 * 4 * 60 * 48000 / 100;  // four bars of 4/4 at 100 bpm
+
+std::string BandName(int part) {
+    return "music_mg_" + std::to_string(part);
+}
 
 std::string NoteName(int instrument, int note) {
     return "sound_ins_" + std::to_string(instrument) + "_" + std::to_string(note);
@@ -48,6 +58,8 @@ std::vector<Expected> AppClips() {
     // each runs long enough not to come round again every few presses.
     for (int i = 1; i <= 6; ++i)
         clips.push_back({"music_music_" + std::to_string(i), true, true, 40.0, 90.0});
+    for (int i = 1; i <= kBandParts; ++i)
+        clips.push_back({BandName(i), true, true, 9.5, 9.7, false, false, kBandLufs});
     const char* effects[] = {"sound_touch",        "sound_egg_break",       "sound_egg_create",
                              "sound_hen",          "sound_bubble_break",    "sound_duck",
                              "sound_balloon_full", "sound_balloon_explode", "sound_fireworks_fire"};
@@ -100,7 +112,7 @@ void ExpectLevel(const ClipProbe::Levels& l, double seconds, const Expected& e) 
         EXPECT_TRUE(std::fabs(l.truePeak + 3.0) <= 1.0 || std::fabs(l.blockLufs + 16.0) <= 1.0)
             << l.truePeak << " dBTP, " << l.blockLufs << " LUFS in one block";
     } else {
-        EXPECT_NEAR(l.lufs, e.song ? -18.0 : -16.0, 1.0);
+        EXPECT_NEAR(l.lufs, e.lufs != 0 ? e.lufs : e.song ? -18.0 : -16.0, 1.0);
     }
 }
 
@@ -152,6 +164,26 @@ void ExpectInstrumentNotesRise(const std::filesystem::path& audio) {
     }
 }
 
+// Any of the band's parts may play with any others from the same position, so they must come
+// round together and stand at one loudness: none drowns the rest.
+void ExpectBandPlaysInStep(const std::filesystem::path& audio) {
+    double quietest = 0, loudest = -100;
+    for (int i = 1; i <= kBandParts; ++i) {
+        SCOPED_TRACE(BandName(i));
+        ClipProbe clip;
+        if (!ClipProbe::Load(audio / (BandName(i) + ".ogg"), clip)) {
+            ADD_FAILURE() << "missing or unreadable";
+            continue;
+        }
+        EXPECT_EQ(clip.Frames(), kBandFrames);
+        const double lufs = clip.MeasureLevels().lufs;
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+    }
+    std::printf("    band loops: %.2f to %.2f LUFS\n", quietest, loudest);
+    EXPECT_LE(loudest - quietest, 0.6);
+}
+
 TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
     TempFolder dir;
     Build(ContentAudio(), dir);
@@ -193,6 +225,7 @@ TEST(AudioBuild, EveryAppClipMeetsTheSoundGuide) {
         if (pictures) clip.WriteSpectrogram(std::filesystem::path(pictures) / (e.name + ".png"));
     }
     ExpectInstrumentNotesRise(dir.path / "Audio");
+    ExpectBandPlaysInStep(dir.path / "Audio");
 }
 
 // Upward zero crossings per second between `from` and `to`: the pitch of a clip whose
@@ -374,6 +407,18 @@ TEST(AudioBuild, NotesAreMonoWithTheirReleaseAndLoopsAreStereoBarsLong) {
     ExpectLevel(groove.MeasureLevels(), groove.Seconds(), {"groove", true, true});
     ExpectSeamless(groove);
     EXPECT_TRUE(std::filesystem::exists(out.path / "work" / "groove.wav"));
+
+    // The same loop with a loudness of its own comes out at that loudness, still seamless.
+    TempFolder quietContent, quietOut;
+    std::string quiet = kGroove;
+    quiet.replace(quiet.find("name groove"), 11, "name hush\nloudness -24");
+    WriteFile(quietContent / "hush.notes", quiet);
+    Build(quietContent.path, quietOut);
+    ClipProbe hush;
+    ASSERT_TRUE(ClipProbe::Load(quietOut.path / "Audio" / "hush.ogg", hush));
+    EXPECT_EQ(hush.Frames(), groove.Frames());
+    EXPECT_NEAR(hush.MeasureLevels().lufs, -24.0, 0.3);
+    ExpectSeamless(hush);
 }
 
 TEST(AudioBuild, BrokenSourcesFailNamingTheFileAndWriteNothing) {

@@ -90,7 +90,8 @@ TEST(NoteListParser, ErrorsNameTheLine) {
         {"track a\n0 1 C4 80\n3 1 D4 80\nrepeat 4 3\n", 8, "past the end of the loop"},
         {"track a\nprogram 128\n", 7, "program must be 0-127"},
         {"track a\nchannel 16\n0 1 C4 80\n", 7, "channel must be 0-15"},
-        {"track a\nloudness 3\n", 7, "unknown setting 'loudness'"},
+        {"track a\ngain 3\n", 7, "unknown setting 'gain'"},
+        {"track a\n0 1 C4 80\nloudness -20\n", 8, "before the first track"},
         {"program 3\n", 6, "outside a track"},
         {"0 1 C4 80\n", 6, "note outside a track"},
         {"track a\n0 1 C4 80\ntempo 100\n", 8, "before the first track"},
@@ -125,6 +126,8 @@ TEST(NoteListParser, HeaderMustNameTheFileAndSayWhatItIs) {
         {"name tune\nkind note\ncut 0.1\n", "cut must be 0.5-10 seconds"},
         {"name tune\nkind song\ncut 2\ntempo 90\nbars 1\ntrack a\n0 1 C4 80\n",
          "only a note is cut"},
+        {"name tune\nkind note\nloudness -20\ntempo 90\ntrack a\n0 1 C4 80\n",
+         "only a song or loop sets its loudness"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
@@ -150,6 +153,29 @@ TEST(NoteListParser, ANoteNeedsNoBarsAndMayRingAnyLength) {
         << error;
     EXPECT_EQ(list.soundFont, Assetc::SoundFont::MuseScore);
     EXPECT_DOUBLE_EQ(list.cutSeconds, 2.3);
+}
+
+// A loop meant to be heard with others sets its own loudness; the rest keep the common one.
+TEST(NoteListParser, ASongOrLoopMaySetItsLoudness) {
+    NoteList list;
+    std::string error;
+    ASSERT_TRUE(Parse(std::string(kHeader) + "track a\n0 1 C4 80\n", list, error)) << error;
+    EXPECT_FALSE(list.loudness.has_value());
+    for (const char* value : {"-22", "-30", "-12", "-19.5"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(Parse(std::string(kHeader) + "loudness " + value + "\ntrack a\n0 1 C4 80\n",
+                          list, error))
+            << error;
+        ASSERT_TRUE(list.loudness.has_value());
+        EXPECT_DOUBLE_EQ(*list.loudness, std::stod(value));
+    }
+    // Out of range, not a number, or positive as dBFS might be misread: each names the line.
+    for (const char* value : {"-31", "-11.9", "22", "-2x", "loud", "nan", "-inf"}) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(Parse(std::string(kHeader) + "loudness " + value + "\ntrack a\n0 1 C4 80\n",
+                           list, error));
+        EXPECT_EQ(error, "songs/tune.notes:6: loudness must be -30 to -12 LUFS");
+    }
 }
 
 }  // namespace

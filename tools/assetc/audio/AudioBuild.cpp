@@ -110,7 +110,8 @@ bool BuildNoteList(const Source& source, const ClipWriter& writer, std::string& 
     } else {
         LoopCutter::Fold(pcm, NoteRenderer::LoopFrames(source.list));
     }
-    if (!writer.Write(source.list.name, source.list.kind, std::move(pcm), reason)) {
+    if (!writer.Write(source.list.name, source.list.kind, std::move(pcm), reason,
+                      source.list.loudness)) {
         error = source.path.string() + ": " + reason;
         return false;
     }

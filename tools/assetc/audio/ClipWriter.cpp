@@ -101,7 +101,8 @@ void LevelNote(Pcm& pcm, double marginDb) {
 
 }  // namespace
 
-bool ClipWriter::Write(const std::string& name, ClipKind kind, Pcm pcm, std::string& error) const {
+bool ClipWriter::Write(const std::string& name, ClipKind kind, Pcm pcm, std::string& error,
+                       std::optional<double> loudness) const {
     if (pcm.Frames() == 0 || !AllFinite(pcm) || !std::isfinite(Loudness::Measure(pcm).truePeak)) {
         error = "renders no usable sound";
         return false;
@@ -111,7 +112,7 @@ bool ClipWriter::Write(const std::string& name, ClipKind kind, Pcm pcm, std::str
     if (note) {
         LevelNote(pcm, 0);
     } else {
-        Loudness::Apply(pcm, Loudness::GainDb(pcm, kind));
+        Loudness::Apply(pcm, Loudness::GainDb(pcm, loudness.value_or(Loudness::Target(kind))));
     }
     // Vorbis can overshoot a little between samples; the ceiling is checked on what decodes.
     for (int attempt = 0; attempt < kEncodeTries; ++attempt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "assetc/audio/ClipKind.h"
@@ -15,7 +16,9 @@ class ClipWriter {
     ClipWriter(std::filesystem::path outDir, std::filesystem::path workDir)
         : outDir_(std::move(outDir)), workDir_(std::move(workDir)) {}
 
-    bool Write(const std::string& name, ClipKind kind, Pcm pcm, std::string& error) const;
+    // `loudness` (LUFS) replaces the kind's target for a song or loop that sets its own.
+    bool Write(const std::string& name, ClipKind kind, Pcm pcm, std::string& error,
+               std::optional<double> loudness = std::nullopt) const;
 
   private:
     std::filesystem::path outDir_, workDir_;

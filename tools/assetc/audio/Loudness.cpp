@@ -52,7 +52,7 @@ double Loudness::Target(ClipKind kind) {
     return kind == ClipKind::Song || kind == ClipKind::Loop ? kSongTarget : kEffectTarget;
 }
 
-double Loudness::GainDb(const Pcm& pcm, ClipKind kind) {
+double Loudness::GainDb(const Pcm& pcm, double targetLufs) {
     const Level level = Measure(pcm);
     if (!std::isfinite(level.truePeak)) return 0;  // silence stays silence
     const double ceiling = kCeiling - kHeadroom;
@@ -61,9 +61,9 @@ double Loudness::GainDb(const Pcm& pcm, ClipKind kind) {
         // peak target would be far louder than everything else.
         const double block = Measure(PadToBlock(pcm)).loudness;
         const double byPeak = kShortPeak - level.truePeak;
-        return std::isfinite(block) ? std::min(byPeak, Target(kind) - block) : byPeak;
+        return std::isfinite(block) ? std::min(byPeak, targetLufs - block) : byPeak;
     }
-    return std::min(Target(kind) - level.loudness, ceiling - level.truePeak);
+    return std::min(targetLufs - level.loudness, ceiling - level.truePeak);
 }
 
 void Loudness::Apply(Pcm& pcm, double gainDb) {

@@ -29,7 +29,9 @@ class Loudness {
     // The gain (dB) that meets the target, reduced where the true peak would pass the ceiling.
     // Short clips go to kShortPeak instead, or lower if one block of them would be louder than
     // the target.
-    static double GainDb(const Pcm& pcm, ClipKind kind);
+    static double GainDb(const Pcm& pcm, ClipKind kind) { return GainDb(pcm, Target(kind)); }
+    // The same towards `targetLufs` instead of a kind's own target.
+    static double GainDb(const Pcm& pcm, double targetLufs);
     static void Apply(Pcm& pcm, double gainDb);
 };
 

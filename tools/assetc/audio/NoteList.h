@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct NoteList {
     int meter = 4;
     int bars = 0;
     double cutSeconds = 0;  // notes: the longest the clip may ring; 0 lets it die away
+    // Songs and loops: a loudness (LUFS) of their own instead of the common one, for loops that
+    // are meant to be heard several at once.
+    std::optional<double> loudness;
     std::vector<Track> tracks;
 
     double BeatSeconds() const { return 60.0 / tempo; }

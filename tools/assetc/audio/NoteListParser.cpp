@@ -10,6 +10,10 @@
 namespace Assetc {
 namespace {
 
+// Quieter than this a clip is lost under the others; louder, it has no headroom left.
+constexpr double kMinLoudness = -30;
+constexpr double kMaxLoudness = -12;
+
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -146,7 +150,7 @@ bool NoteListParser::Line(const std::string& raw) {
 
 bool NoteListParser::Setting(const std::string& key, const std::string& value) {
     static const std::set<std::string> kHeader = {"name",  "kind", "soundfont", "tempo",
-                                                  "meter", "bars", "cut"};
+                                                  "meter", "bars", "cut",       "loudness"};
     if (kHeader.count(key) && !out_.tracks.empty()) {
         return Fail("'" + key + "' belongs before the first track");
     }
@@ -183,6 +187,13 @@ bool NoteListParser::Setting(const std::string& key, const std::string& value) {
             out_.cutSeconds > 10) {
             return Fail("cut must be 0.5-10 seconds");
         }
+    } else if (key == "loudness") {
+        double lufs = 0;
+        // Written so that "nan" fails too.
+        if (!ParseDecimal(value, lufs) || !(lufs >= kMinLoudness && lufs <= kMaxLoudness)) {
+            return Fail("loudness must be -30 to -12 LUFS");
+        }
+        out_.loudness = lufs;
     } else if (key == "bar") {
         int bar = 0;
         if (!ParseInt(value, 1, 64, bar)) return Fail("bar must be 1-64");
@@ -266,6 +277,10 @@ bool NoteListParser::Finish(const std::string& stem) {
     if (!hasTempo_) return Fail("no tempo");
     if (out_.kind != ClipKind::Note && out_.bars == 0) return Fail("a song or loop needs bars");
     if (out_.kind != ClipKind::Note && out_.cutSeconds > 0) return Fail("only a note is cut");
+    // A note is levelled with the other notes of its instrument, never on its own.
+    if (out_.kind == ClipKind::Note && out_.loudness) {
+        return Fail("only a song or loop sets its loudness");
+    }
     if (out_.tracks.empty()) return Fail("no track");
     std::set<int> channels;
     for (const Track& track : out_.tracks) {
