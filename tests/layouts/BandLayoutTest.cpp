@@ -148,10 +148,8 @@ TEST_P(BandScreens, ShowTheWholeStageClearOfTheBackButton) {
     const ScreenSize size = GetParam();
     TestSupport::TestCanvas c(size.w, size.h);
     Camera* cam = TestSupport::MakeSceneCamera();
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject(), c.root());
-    c.canvas->UpdateLayout();
+    SceneObject* view = InstantiateOnCanvas(c, "musicalgroupview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view, {2, 3, 4, 1, 5});
 
     const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};

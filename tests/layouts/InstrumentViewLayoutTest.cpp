@@ -149,10 +149,8 @@ TEST_P(InstrumentSelectors, KeepClearOfEachOtherTheBackButtonAndThePlayer) {
     const ScreenSize size = GetParam();
     TestSupport::TestCanvas c(size.w, size.h);
     Camera* cam = TestSupport::MakeSceneCamera();
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject(), c.root());
-    c.canvas->UpdateLayout();
+    SceneObject* view = InstantiateOnCanvas(c, "instrumentview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view);
 
     const Box player =

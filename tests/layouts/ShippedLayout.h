@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIImage.h"
+#include "support/TestCanvas.h"
 
 // A screen's shipped layout, read from the build's data folder with every sprite and skeleton
 // from its sheet's archive, and what the layout tests measure it with.
@@ -207,6 +208,19 @@ class ShippedLayout : public ::testing::Test {
         return asset;
     }
 
+    // Layout `view` built and instantiated on a canvas of the screen's size, laid out; null
+    // (with the failure) when it cannot be built. The asset lives as long as the test.
+    Engine::SceneObject* InstantiateOnCanvas(TestSupport::TestCanvas& c, const std::string& view) {
+        auto asset = BuildView(view);
+        if (!asset) return nullptr;
+        Engine::SceneObject* o =
+            Engine::SceneObject::Instantiate(*asset->templateObject(), c.root());
+        c.canvas->UpdateLayout();
+        assets_.push_back(std::move(asset));
+        return o;
+    }
+
     std::filesystem::path data_;
     std::map<std::string, std::shared_ptr<Engine::Archive>> sheets_;
+    std::vector<std::unique_ptr<Engine::LayoutAsset>> assets_;
 };

@@ -205,10 +205,8 @@ TEST_P(SoundSelectors, KeepClearOfEachOtherAndTheBackButton) {
     const ScreenSize size = GetParam();
     TestSupport::TestCanvas c(size.w, size.h);
     Camera* cam = TestSupport::MakeSceneCamera();
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject(), c.root());
-    c.canvas->UpdateLayout();
+    SceneObject* view = InstantiateOnCanvas(c, "soundview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view);
 
     ExpectSelectorsClear(view, "BtnSound", kBoards, size, kMinTouch);
