@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "support/PullMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/LocalTime.h"
 #include "platform/input/InputFeed.h"
 #include "services/LayerConst.h"
+#include "support/PullMixer.h"
 #include "views/music/MusicalGroupView.h"
 
 namespace {
