@@ -193,7 +193,8 @@ TEST_F(BandStage, RepeatedTapsTakeFromTheQueueAndTheSixthEmptiesTheSpot) {
         ExpectConsistentStage();
         if (i == 5) {
             EXPECT_EQ(spot(1).curItemIndex, 5) << "member 6 stays held while the spot is silent";
-            EXPECT_EQ(std::count(Queue().begin(), Queue().end(), 6), 0);
+            const std::vector<int> queue = Queue();
+            EXPECT_EQ(std::count(queue.begin(), queue.end(), 6), 0);
             EXPECT_EQ(Parts()[0], "");
             EXPECT_FALSE(Lit()[0]);
         }
