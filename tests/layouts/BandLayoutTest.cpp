@@ -117,9 +117,8 @@ TEST_F(BandLayout, EachMemberStandsOnItsSpotAndATapOnItFindsTheSpot) {
         for (int spot : {2, 4}) {
             SCOPED_TRACE("member " + std::to_string(n) + " on spot " + std::to_string(spot));
             TestSupport::TestEngine e;
-            auto asset = Build();
-            ASSERT_NE(asset, nullptr);
-            SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+            SceneObject* view = InstantiateView("musicalgroupview");
+            ASSERT_NE(view, nullptr);
             std::vector<int> standing(5, 0);
             standing[static_cast<std::size_t>(spot - 1)] = n;
             PlaceAsTheViewDoes(view, standing);

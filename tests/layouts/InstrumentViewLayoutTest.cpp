@@ -93,9 +93,8 @@ TEST_F(InstrumentLayout, HoldsEveryPieceTheViewTakesByName) {
 
 TEST_F(InstrumentLayout, EachNoteButtonAnswersOnItsWholePicture) {
     TestSupport::TestEngine e;
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+    SceneObject* view = InstantiateView("instrumentview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view);
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE("note button " + std::to_string(i));
@@ -115,9 +114,8 @@ TEST_F(InstrumentLayout, EachNoteButtonAnswersOnItsWholePicture) {
 // bar reaches from below the screen to above the buttons it frames, but not up into the player.
 TEST_F(InstrumentLayout, SceneryAndBarSpanTheWidestScreenAndLeaveThePlayerClear) {
     TestSupport::TestEngine e;
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+    SceneObject* view = InstantiateView("instrumentview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view);
     auto anyCovers = [](SceneObject* root, const Box& want) {
         std::vector<SpriteRenderer*> renderers;

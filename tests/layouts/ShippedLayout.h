@@ -208,15 +208,20 @@ class ShippedLayout : public ::testing::Test {
         return asset;
     }
 
-    // Layout `view` built and instantiated on a canvas of the screen's size, laid out; null
-    // (with the failure) when it cannot be built. The asset lives as long as the test.
-    Engine::SceneObject* InstantiateOnCanvas(TestSupport::TestCanvas& c, const std::string& view) {
+    // Layout `view` built and instantiated under parent (the scene root by default); null (with
+    // the failure) when it cannot be built. The asset lives as long as the test.
+    Engine::SceneObject* InstantiateView(const std::string& view,
+                                         Engine::Transform* parent = nullptr) {
         auto asset = BuildView(view);
         if (!asset) return nullptr;
-        Engine::SceneObject* o =
-            Engine::SceneObject::Instantiate(*asset->templateObject(), c.root());
-        c.canvas->UpdateLayout();
+        Engine::SceneObject* o = Engine::SceneObject::Instantiate(*asset->templateObject(), parent);
         assets_.push_back(std::move(asset));
+        return o;
+    }
+    // The same on a canvas of the screen's size, laid out.
+    Engine::SceneObject* InstantiateOnCanvas(TestSupport::TestCanvas& c, const std::string& view) {
+        Engine::SceneObject* o = InstantiateView(view, c.root());
+        if (o) c.canvas->UpdateLayout();
         return o;
     }
 

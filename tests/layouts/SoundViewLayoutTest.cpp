@@ -120,9 +120,8 @@ TEST_F(SoundLayout, HoldsEveryPieceTheViewAndTheScenesTakeByName) {
 
 TEST_F(SoundLayout, EachButtonAnswersOnItsWholePictureAndHoldsItsIcons) {
     TestSupport::TestEngine e;
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+    SceneObject* view = InstantiateView("soundview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view);
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE("button " + std::to_string(i));
@@ -147,9 +146,8 @@ TEST_F(SoundLayout, EachButtonAnswersOnItsWholePictureAndHoldsItsIcons) {
 // narrowest screen, above the tray.
 TEST_F(SoundLayout, ScenesFillTheWidestScreenAndTheirMovingPartsShowOnTheNarrowest) {
     TestSupport::TestEngine e;
-    auto asset = Build();
-    ASSERT_NE(asset, nullptr);
-    SceneObject* view = SceneObject::Instantiate(*asset->templateObject());
+    SceneObject* view = InstantiateView("soundview");
+    ASSERT_NE(view, nullptr);
     PlaceAsTheViewDoes(view);
     auto boxesOf = [](SceneObject* root) {
         std::vector<SpriteRenderer*> renderers;
