@@ -25,8 +25,8 @@ namespace Game::Main::View {
 // activity's shell: how they hit-test a finger against their buttons, where they place touch
 // effects and which effect pools they have. Record is the view's finger record: the keyboard's
 // MusicTouchEventData, or one of the view's own (the sound boards' with downTouchBtn and no
-// lastTouchBtn, the instruments' whose Reset clears lastTouchBtn, the band's with isTouchUI
-// alone); each helper asks only for the fields it uses.
+// lastTouchBtn, the instruments' whose Reset clears lastTouchBtn, the band's with no button
+// at all); each helper asks only for the fields it uses.
 template <class View, class Base, class Record, int MaxFingerId = 11>
 class MusicActivity : public ActivityShell<View, Base, Record, MaxFingerId> {
   public:
